@@ -5,7 +5,18 @@
 // registers itself; until then (and in tests of the logic) a quiet fallback answers.
 #include <QString>
 
+#include "core/global_state.h"
+
 class QWidget;
+
+// One change of the image made by the user, kept for undo: what it was, in both languages
+// (shown as "Undo <text>"), and the image as it was before the change. The image in the
+// global state is the image after it.
+struct ImageEdit {
+    QString english;
+    QString chinese;
+    ImageBytes before;
+};
 
 class Workbench {
 public:
@@ -17,6 +28,9 @@ public:
     virtual void AnalyseChannelInformation() {}  // channel page, when open
     virtual void AnalyseOption() {}              // function-setup page, when open
     virtual void AnalyseKeySetting() {}          // key-setting page, when open
+
+    // The user changed the image (an import, a paste, radio data taken over): one undo step.
+    virtual void imageEdited(const ImageEdit& /*edit*/) {}
 
     // Commits an edit still open in the channel grid into the image.
     virtual void FreshData() {}
