@@ -258,9 +258,12 @@ FrequencyCommit CommitReceiveFrequency(GlobalState& state, int c, const QString&
     }
     const QString checked = CheckFrequencyEntry(text, state.BandUpperMHz, reading, state);
     if (channelIsNew) ApplyNewChannelDefaults(state.RadioImage, c);
-    commit.receiveText = NormaliseFrequencyText(checked, state.DecimalSeparator);
-    StoreFrequencyText(state.RadioImage, ChannelRecordOffset(c) + record::kRxFrequency,
-                       commit.receiveText, state.DecimalSeparator);
+    const int field = ChannelRecordOffset(c) + record::kRxFrequency;
+    StoreFrequencyText(state.RadioImage, field,
+                       NormaliseFrequencyText(checked, state.DecimalSeparator),
+                       state.DecimalSeparator);
+    // The box shows what was stored: a pasted "462abc" stored as 462 shows 462.00000.
+    commit.receiveText = ShownFrequencyText(state.RadioImage, field, state.DecimalSeparator);
     if (transmitIsEmpty) {
         commit.transmitText = DefaultTransmit(state, c, commit.receiveText);
         commit.transmitSet = true;
@@ -277,8 +280,9 @@ QString CommitTransmitFrequency(GlobalState& state, int c, const QString& text,
     }
     const QString checked = CheckFrequencyEntry(text, state.WorkingUpperMHz, reading, state);
     if (encodeIsEmpty) ChannelRecord(state.RadioImage, c).setEncodeTone(tones::kNone);
-    const QString transmit = NormaliseFrequencyText(checked, state.DecimalSeparator);
-    StoreFrequencyText(state.RadioImage, ChannelRecordOffset(c) + record::kTxFrequency, transmit,
+    const int field = ChannelRecordOffset(c) + record::kTxFrequency;
+    StoreFrequencyText(state.RadioImage, field,
+                       NormaliseFrequencyText(checked, state.DecimalSeparator),
                        state.DecimalSeparator);
-    return transmit;
+    return ShownFrequencyText(state.RadioImage, field, state.DecimalSeparator);
 }

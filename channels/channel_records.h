@@ -213,7 +213,7 @@ bool CopyChannel(ImageBytes& image, int from, int to);
 // ---- Frequency box commits --------------------------------------------------------------
 
 struct FrequencyCommit {
-    QString receiveText;         // what the receive box shows ("" after erasing)
+    QString receiveText;         // the stored receive frequency as shown ("" after erasing)
     QString transmitText;        // the defaulted transmit text, when transmitSet
     bool channelErased = false;  // the text was empty and the channel is erased
     bool transmitSet = false;    // the transmit frequency was defaulted
@@ -222,13 +222,13 @@ struct FrequencyCommit {
 // Receive box left: empty text erases the channel; otherwise the entry check against
 // BandLowerMHz..BandUpperMHz, the new-channel defaults when channelIsNew (decode box
 // empty), the receive frequency stored as the normalised text, and DefaultTransmit when
-// transmitIsEmpty.
+// transmitIsEmpty. The texts returned are those of the stored frequencies.
 FrequencyCommit CommitReceiveFrequency(GlobalState& state, int c, const QString& text,
                                        NumberReading reading, bool channelIsNew,
                                        bool transmitIsEmpty);
 // Transmit box left: empty text erases the transmit side; otherwise the entry check
 // against BandLowerMHz..WorkingUpperMHz, the encode tone set to none when encodeIsEmpty,
-// and the transmit frequency stored as the normalised text, which is returned ("" after
-// erasing).
+// and the transmit frequency stored as the normalised text; returns the text of the stored
+// frequency ("" after erasing).
 QString CommitTransmitFrequency(GlobalState& state, int c, const QString& text,
                                 NumberReading reading, bool encodeIsEmpty);

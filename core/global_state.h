@@ -76,3 +76,5 @@ QString pick(const GlobalState& state, const char* english, const char* chinese)
 
 // Application title, shown in message boxes and the main window.
 inline const char* const kAppTitle = "KORVA-77";
+// Name of the application's program file, which titles a few of its messages.
+inline const char* const kExecutableName = "korva77";

@@ -25,14 +25,14 @@ public:
     // Reloads derived from the image.
     virtual void AnalyseModel() = 0;
     virtual void AnalyseSoftwareData() = 0;
-    virtual void AnalyseChannelInformation() {}  // channel page, when open
+    virtual void AnalyseChannelInformation() {}  // channel page; opened when closed
     virtual void AnalyseOption() {}              // function-setup page, when open
     virtual void AnalyseKeySetting() {}          // key-setting page, when open
 
     // The user changed the image (an import, a paste, radio data taken over): one undo step.
     virtual void imageEdited(const ImageEdit& /*edit*/) {}
 
-    // Commits an edit still open in the channel grid into the image.
+    // Commits an edit still open in the channel grid or the channel editor into the image.
     virtual void FreshData() {}
 
     // Closes every child window, then opens the channel page in PageWindowState

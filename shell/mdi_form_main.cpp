@@ -19,6 +19,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include "channels/ui/form_channel_edit.h"
 #include "channels/ui/form_channel_information.h"
 #include "core/data_files.h"
 #include "core/radio_image.h"
@@ -616,9 +617,12 @@ void MDIFormMain::AnalyseModel() { analyseModel(globalState()); }
 
 void MDIFormMain::AnalyseSoftwareData() { analyseSoftwareData(globalState()); }
 
+// A closed channel page is opened, so that what was read is seen.
 void MDIFormMain::AnalyseChannelInformation() {
     if (auto* page = qobject_cast<FormChannelInformation*>(findPage(page_id::kChannelInformation)))
         page->AnalyseChannelInformation();
+    else
+        openPage(page_id::kChannelInformation);
 }
 
 void MDIFormMain::AnalyseOption() {
@@ -630,9 +634,13 @@ void MDIFormMain::AnalyseKeySetting() {
         page->AnalyseKeySetting();
 }
 
+// The grid's open cell and the channel editor's typed fields; the editor may be open
+// while the channel page is closed.
 void MDIFormMain::FreshData() {
     if (auto* page = qobject_cast<FormChannelInformation*>(findPage(page_id::kChannelInformation)))
         page->FreshData();
+    else
+        FormChannelEdit::commitPendingEdits();
 }
 
 void MDIFormMain::windowMenuAppend(int id, const QString& caption) {
@@ -658,10 +666,8 @@ void MDIFormMain::windowMenuCheck(int id) {
 }
 
 void MDIFormMain::windowMenuRemove(int id) {
-    if (QAction* entry = windowEntries_.take(id)) {
-        MenuWindow->removeAction(entry);
-        entry->deleteLater();
-    }
+    // Gone at once: a page opened again right after may append an entry of its own.
+    delete windowEntries_.take(id);
 }
 
 void MDIFormMain::showHelpTopic(const QString& topic) { openHelpTopic(globalState(), topic); }
@@ -758,6 +764,7 @@ void MDIFormMain::MenuLanguage_Click() {
     }
     GlobalState& state = globalState();
     if (!state.LanguageChanged) return;
+    FreshData();
     closeAllChildren();
     // The help window shows the other language's file; it opens again on the next F1.
     if (auto* help = findChild<HelpWindow*>()) help->close();

@@ -16,6 +16,10 @@ bool isEnterKey(const QKeyEvent* event) {
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
 
+Qt::KeyboardModifiers withoutKeypad(Qt::KeyboardModifiers modifiers) {
+    return modifiers & ~Qt::KeyboardModifiers(Qt::KeypadModifier);
+}
+
 int typedKeyCode(const QKeyEvent* event) {
     if (isEnterKey(event)) return kEnterCode;
     if (event->key() == Qt::Key_Backspace) return kBackspaceCode;

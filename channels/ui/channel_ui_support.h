@@ -3,6 +3,7 @@
 // filters see it, the two filters applied to text fields, and showing a modeless child
 // window of the main window in a given window state.
 #include <QString>
+#include <Qt>
 
 #include "channels/tone_codes.h"
 
@@ -22,7 +23,10 @@ constexpr int kBackspaceCode = 8;
 // keys) and for Ctrl or Alt combinations, which the fields handle themselves.
 int typedKeyCode(const QKeyEvent* event);
 
+// Return, or Enter on the keypad: the two act alike everywhere.
 bool isEnterKey(const QKeyEvent* event);
+// The modifiers held, without the keypad flag that keypad keys carry.
+Qt::KeyboardModifiers withoutKeypad(Qt::KeyboardModifiers modifiers);
 
 // Frequency field (digits, one decimal separator, at most 9 characters). Returns true when
 // the key was dropped. Enter is not handled here.

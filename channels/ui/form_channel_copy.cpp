@@ -1,28 +1,25 @@
 #include "channels/ui/form_channel_copy.h"
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QVBoxLayout>
 
 #include "channels/channel_records.h"
 #include "core/global_state.h"
 #include "core/value_helpers.h"
-#include "core/workbench.h"
 
 namespace {
 constexpr int kChannels = 16;
-}
+const CopyDialogTexts kTexts = {"FormChannelCopy", "Copy Channel", "信道复制",
+                                "CommandCopy",     "C&opy",        "复制(&O)",
+                                "&Close",          "关闭(&C)",     help_topic::kChannelCopy};
+}  // namespace
 
 FormChannelCopy::FormChannelCopy(int channel, QWidget* parent)
-    : QDialog(parent), channel_(channel), target_(channel) {
-    setObjectName(QStringLiteral("FormChannelCopy"));
-    setWindowTitle(pick("Copy Channel", "信道复制"));
-
+    : CopyDialog(kTexts, parent), channel_(channel), target_(channel) {
     // The label's text holds the source field and the target list in its two gaps.
     const QStringList parts =
         pick("Channel               To Channel", "信道                   到信道")
@@ -49,17 +46,8 @@ FormChannelCopy::FormChannelCopy(int channel, QWidget* parent)
             [this](int index) { target_ = index + 1; });
     LabelChannelCopyTo->setBuddy(ComboChannelTo);
 
-    CommandCopy = new QPushButton(pick("C&opy", "复制(&O)"), this);
-    CommandCopy->setObjectName(QStringLiteral("CommandCopy"));
-    CommandCancel = new QPushButton(pick("&Close", "关闭(&C)"), this);
-    CommandCancel->setObjectName(QStringLiteral("CommandCancel"));
-    CommandHelp = new QPushButton(pick("&Help", "帮助(&H)"), this);
-    CommandHelp->setObjectName(QStringLiteral("CommandHelp"));
-    CommandCopy->setDefault(true);
+    CommandCopy = commandButton();
     connect(CommandCopy, &QPushButton::clicked, this, &FormChannelCopy::CommandCopyClick);
-    connect(CommandCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(CommandHelp, &QPushButton::clicked, this,
-            [] { workbench().showHelpTopic(help_topic::kChannelCopy); });
 
     auto* channels = new QHBoxLayout;
     channels->addWidget(LabelChannelCopy);
@@ -68,16 +56,7 @@ FormChannelCopy::FormChannelCopy(int channel, QWidget* parent)
     channels->addWidget(LabelChannelCopyTo);
     channels->addWidget(ComboChannelTo);
     channels->addStretch(1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(CommandCopy);
-    buttons->addWidget(CommandCancel);
-    buttons->addWidget(CommandHelp);
-    auto* layout = new QVBoxLayout(this);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addLayout(channels);
-    layout->addSpacing(8);
-    layout->addLayout(buttons);
+    layOut(channels);
     ComboChannelTo->setFocus();
 }
 

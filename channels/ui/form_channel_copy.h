@@ -1,14 +1,14 @@
 #pragma once
 // Copies a whole channel (its 16 record bytes and its scan-add bit) onto other channels.
 // Modal; stays open so that one channel can be copied to several targets in turn.
-#include <QDialog>
+#include "channels/ui/copy_dialog.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class FormChannelCopy : public QDialog {
+class FormChannelCopy : public CopyDialog {
     Q_OBJECT
 public:
     // channel: the grid's current channel (1..16), the source of the copy.
@@ -22,8 +22,6 @@ private:
     QLineEdit* TextChannelFrom = nullptr;
     QComboBox* ComboChannelTo = nullptr;
     QPushButton* CommandCopy = nullptr;
-    QPushButton* CommandCancel = nullptr;
-    QPushButton* CommandHelp = nullptr;
 
     int channel_;
     int target_;

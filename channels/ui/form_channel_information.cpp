@@ -107,7 +107,11 @@ FormChannelInformation::FormChannelInformation(QWidget* parent)
     ReopenOnEnter = false;
     layoutGrid();
     refillGrid();
+    // The first current cell is the grid's own choice, not the user's: the shortcuts wait
+    // for the user to pick a cell.
+    followingSelection_ = true;
     setCurrentCell(1, Col::kColRx);
+    followingSelection_ = false;
 
     Timer1.setParent(this);
     Timer1.setObjectName(QStringLiteral("Timer1"));
@@ -146,6 +150,9 @@ void FormChannelInformation::buildControls() {
     }
     connect(MSHFlexGridChannel, &QTableWidget::cellClicked, this,
             [this](int tableRow, int tableColumn) { gridClick(tableRow + 1, tableColumn + 1); });
+    connect(
+        MSHFlexGridChannel, &QTableWidget::currentCellChanged, this,
+        [this](int tableRow, int tableColumn) { currentCellMoved(tableRow + 1, tableColumn + 1); });
     // The in-place editors sit on the viewport and follow their cell when it scrolls.
     connect(MSHFlexGridChannel->horizontalScrollBar(), &QScrollBar::valueChanged, this,
             &FormChannelInformation::placeOpenEditor);
@@ -376,8 +383,22 @@ void FormChannelInformation::Timer1Timer() {
         !Text1->isHidden() ||
         std::any_of(Combo1.begin(), Combo1.end(), [](QComboBox* box) { return !box->isHidden(); });
     if (!editing && state.SelectedChannel >= 1 && state.SelectedChannel <= kChannels &&
-        currentRow() != state.SelectedChannel)
+        currentRow() != state.SelectedChannel) {
+        followingSelection_ = true;
         setCurrentCell(state.SelectedChannel, qMax(1, currentColumn()));
+        followingSelection_ = false;
+    }
+}
+
+// The selection is the grid's current cell, however it got there (a click, the arrow,
+// Home/End and page keys, Enter moving on): every command acts on the highlighted row.
+void FormChannelInformation::currentCellMoved(int row, int column) {
+    if (row < 1 || row > kChannels || column < 1 || column >= kColumnCount) return;
+    GlobalState& state = globalState();
+    state.SelectedChannel = row;
+    followedChannel_ = row;
+    if (!followingSelection_) state.SelectedColumn = column;
+    FormChannelEdit::followSelectedChannel();
 }
 
 // ---- Click and in-place editors -------------------------------------------------------
@@ -625,7 +646,7 @@ bool FormChannelInformation::handleEditorKey(QObject* watched, QKeyEvent* event)
         return false;
     }
     if (watched == MSHFlexGridChannel && channel_ui::isEnterKey(event) &&
-        event->modifiers() == Qt::NoModifier) {
+        channel_ui::withoutKeypad(event->modifiers()) == Qt::NoModifier) {
         // Enter opens the current cell's editor, so a channel can be built from the keyboard.
         ReopenOnEnter = false;
         if (currentRow() >= 1 && currentColumn() >= 1) gridClick(currentRow(), currentColumn());

@@ -66,6 +66,7 @@ private:
     void gridClick(int row, int column);
     void placeEditor(QWidget* editor, int row, int column);
     void placeOpenEditor();
+    void currentCellMoved(int row, int column);
     void Timer1Timer();
 
     // Commits of the in-place editors.
@@ -103,5 +104,6 @@ private:
     int editRow_ = 0;
     int editColumn_ = 0;
     QString editOriginal_;
-    int followedChannel_ = 0;  // SelectedChannel when the current row last followed it
+    int followedChannel_ = 0;          // SelectedChannel when the current row last followed it
+    bool followingSelection_ = false;  // the program moves the current cell, not the user
 };

@@ -1,24 +1,30 @@
 #include "channels/ui/form_frequency_copy.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "channels/channel_records.h"
 #include "channels/ui/channel_ui_support.h"
 #include "core/global_state.h"
 #include "core/value_helpers.h"
-#include "core/workbench.h"
+
+namespace {
+const CopyDialogTexts kTexts = {"FormFrequencyCopy",
+                                "Frequency Copy",
+                                "频率复制",
+                                "CommandOK",
+                                "&OK",
+                                "确定(&O)",
+                                "&Cancel",
+                                "取消(&C)",
+                                help_topic::kFrequencyCopy};
+}  // namespace
 
 FormFrequencyCopy::FormFrequencyCopy(int channel, const QString& receiveText, QWidget* parent)
-    : QDialog(parent), channel_(channel) {
-    setObjectName(QStringLiteral("FormFrequencyCopy"));
-    setWindowTitle(pick("Frequency Copy", "频率复制"));
-
+    : CopyDialog(kTexts, parent), channel_(channel) {
     LabelRxFreq = new QLabel(pick("Receive", "接收频率"), this);
     LabelRxFreq->setObjectName(QStringLiteral("LabelRxFreq"));
     LabelTxFreq = new QLabel(pick("Transmit", "发射频率"), this);
@@ -36,33 +42,9 @@ FormFrequencyCopy::FormFrequencyCopy(int channel, const QString& receiveText, QW
     TextRxFreq->setMinimumWidth(fieldWidth);
     TextTxFreq->setMinimumWidth(fieldWidth);
 
-    CommandOK = new QPushButton(pick("&OK", "确定(&O)"), this);
-    CommandOK->setObjectName(QStringLiteral("CommandOK"));
-    CommandCancel = new QPushButton(pick("&Cancel", "取消(&C)"), this);
-    CommandCancel->setObjectName(QStringLiteral("CommandCancel"));
-    CommandHelp = new QPushButton(pick("&Help", "帮助(&H)"), this);
-    CommandHelp->setObjectName(QStringLiteral("CommandHelp"));
-    CommandOK->setDefault(true);
+    CommandOK = commandButton();
     connect(CommandOK, &QPushButton::clicked, this, &FormFrequencyCopy::CommandOKClick);
-    connect(CommandCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(CommandHelp, &QPushButton::clicked, this,
-            [] { workbench().showHelpTopic(help_topic::kFrequencyCopy); });
-
-    auto* fields = new QGridLayout;
-    fields->addWidget(LabelRxFreq, 0, 0);
-    fields->addWidget(TextRxFreq, 0, 1);
-    fields->addWidget(LabelTxFreq, 1, 0);
-    fields->addWidget(TextTxFreq, 1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(CommandOK);
-    buttons->addWidget(CommandCancel);
-    buttons->addWidget(CommandHelp);
-    auto* layout = new QVBoxLayout(this);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addLayout(fields);
-    layout->addSpacing(8);
-    layout->addLayout(buttons);
+    layOut(captionedRows({{LabelRxFreq, TextRxFreq}, {LabelTxFreq, TextTxFreq}}));
 
     TextTxFreq->setFocus();
     TextTxFreq->selectAll();
@@ -90,7 +72,8 @@ void FormFrequencyCopy::CommandOKClick() {
             channel.setByte(record::kTxFrequency + k, record::kErased);
     } else {
         const QString checked = NormaliseFrequencyText(
-            CheckFrequencyEntry(text, state.WorkingUpperMHz, NumberReading::Leading, state),
+            CheckFrequencyEntry(text, state.WorkingUpperMHz, NumberReading::Leading, state,
+                                QString::fromLatin1(kExecutableName)),
             state.DecimalSeparator);
         TextTxFreq->setText(checked);
         StoreFrequencyText(state.RadioImage, channel.offset() + record::kTxFrequency, checked,

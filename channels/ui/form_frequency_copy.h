@@ -1,13 +1,13 @@
 #pragma once
 // Sets a channel's transmit frequency, starting from its receive frequency. Modal; OK
 // writes and closes, Cancel closes without writing.
-#include <QDialog>
+#include "channels/ui/copy_dialog.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class FormFrequencyCopy : public QDialog {
+class FormFrequencyCopy : public CopyDialog {
     Q_OBJECT
 public:
     // channel: the grid's current channel (1..16); receiveText: its receive-frequency cell.
@@ -24,8 +24,6 @@ private:
     QLineEdit* TextRxFreq = nullptr;
     QLineEdit* TextTxFreq = nullptr;
     QPushButton* CommandOK = nullptr;
-    QPushButton* CommandCancel = nullptr;
-    QPushButton* CommandHelp = nullptr;
 
     int channel_;
 };

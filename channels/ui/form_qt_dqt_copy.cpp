@@ -2,25 +2,26 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "channels/channel_records.h"
 #include "channels/tone_codes.h"
 #include "channels/ui/channel_ui_support.h"
 #include "core/global_state.h"
 #include "core/value_helpers.h"
-#include "core/workbench.h"
+
+namespace {
+const CopyDialogTexts kTexts = {"FormQtDqtCopy", "QT/DQT Copy", "亚音复制",
+                                "CommandOK",     "&OK",         "确定(&O)",
+                                "&Cancel",       "取消(&C)",    help_topic::kToneCopy};
+}  // namespace
 
 FormQtDqtCopy::FormQtDqtCopy(int channel, const QString& decodeText, QWidget* parent)
-    : QDialog(parent), channel_(channel) {
+    : CopyDialog(kTexts, parent), channel_(channel) {
     const GlobalState& state = globalState();
-    setObjectName(QStringLiteral("FormQtDqtCopy"));
-    setWindowTitle(pick("QT/DQT Copy", "亚音复制"));
 
     LabelDecode = new QLabel(pick("Decode", "接收亚音频"), this);
     LabelDecode->setObjectName(QStringLiteral("LabelDecode"));
@@ -43,33 +44,9 @@ FormQtDqtCopy::FormQtDqtCopy(int channel, const QString& decodeText, QWidget* pa
     TextDecode->setMinimumWidth(fieldWidth);
     ComboEncode->setMinimumWidth(fieldWidth);
 
-    CommandOK = new QPushButton(pick("&OK", "确定(&O)"), this);
-    CommandOK->setObjectName(QStringLiteral("CommandOK"));
-    CommandCancel = new QPushButton(pick("&Cancel", "取消(&C)"), this);
-    CommandCancel->setObjectName(QStringLiteral("CommandCancel"));
-    CommandHelp = new QPushButton(pick("&Help", "帮助(&H)"), this);
-    CommandHelp->setObjectName(QStringLiteral("CommandHelp"));
-    CommandOK->setDefault(true);
+    CommandOK = commandButton();
     connect(CommandOK, &QPushButton::clicked, this, &FormQtDqtCopy::CommandOKClick);
-    connect(CommandCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(CommandHelp, &QPushButton::clicked, this,
-            [] { workbench().showHelpTopic(help_topic::kToneCopy); });
-
-    auto* fields = new QGridLayout;
-    fields->addWidget(LabelDecode, 0, 0);
-    fields->addWidget(TextDecode, 0, 1);
-    fields->addWidget(LabelEncode, 1, 0);
-    fields->addWidget(ComboEncode, 1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(CommandOK);
-    buttons->addWidget(CommandCancel);
-    buttons->addWidget(CommandHelp);
-    auto* layout = new QVBoxLayout(this);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addLayout(fields);
-    layout->addSpacing(8);
-    layout->addLayout(buttons);
+    layOut(captionedRows({{LabelDecode, TextDecode}, {LabelEncode, ComboEncode}}));
 
     ComboEncode->setFocus();
     ComboEncode->lineEdit()->selectAll();

@@ -1,14 +1,14 @@
 #pragma once
 // Sets a channel's encode tone (CTCSS or DCS), starting from its decode tone. Modal; OK
 // writes and closes, Cancel closes without writing.
-#include <QDialog>
+#include "channels/ui/copy_dialog.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class FormQtDqtCopy : public QDialog {
+class FormQtDqtCopy : public CopyDialog {
     Q_OBJECT
 public:
     // channel: the grid's current channel (1..16); decodeText: its decode-tone cell.
@@ -26,8 +26,6 @@ private:
     QLineEdit* TextDecode = nullptr;
     QComboBox* ComboEncode = nullptr;
     QPushButton* CommandOK = nullptr;
-    QPushButton* CommandCancel = nullptr;
-    QPushButton* CommandHelp = nullptr;
 
     int channel_;
     bool enterPressed_ = false;

@@ -1,10 +1,22 @@
 #include "core/ui/page_window.h"
 
+#include <QCloseEvent>
 #include <QEvent>
+#include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
 #include "core/workbench.h"
+
+namespace {
+
+// The page that holds each identifier's open flag and Window-menu entry.
+QHash<int, const PageWindow*>& holders() {
+    static QHash<int, const PageWindow*> pages;
+    return pages;
+}
+
+}  // namespace
 
 PageWindow::PageWindow(int menuId, bool GlobalState::*openFlag, QWidget* parent)
     : QWidget(parent), menuId_(menuId), openFlag_(openFlag) {
@@ -15,16 +27,25 @@ PageWindow::PageWindow(int menuId, bool GlobalState::*openFlag, QWidget* parent)
     setProperty(kHelpTopicProperty, QLatin1String(topic));
 }
 
-PageWindow::~PageWindow() {
-    if (!loaded_) return;
+PageWindow::~PageWindow() { leave(); }
+
+void PageWindow::pageLoaded() {
+    loaded_ = true;
+    holders().insert(menuId_, this);
+    globalState().*openFlag_ = true;
+    workbench().windowMenuAppend(menuId_, windowTitle());
+}
+
+void PageWindow::leave() {
+    if (!loaded_ || holders().value(menuId_) != this) return;
+    holders().remove(menuId_);
     globalState().*openFlag_ = false;
     workbench().windowMenuRemove(menuId_);
 }
 
-void PageWindow::pageLoaded() {
-    loaded_ = true;
-    globalState().*openFlag_ = true;
-    workbench().windowMenuAppend(menuId_, windowTitle());
+void PageWindow::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (event->isAccepted()) leave();
 }
 
 void PageWindow::closePage() {

@@ -34,9 +34,14 @@ protected:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // A page that closes gives up its open flag and its Window-menu entry at once, not when
+    // Qt deletes it later: a page opened again in between is a page of its own.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void followFrame();
+    // Clears the open flag and removes the Window-menu entry, if they are still this page's.
+    void leave();
 
     int menuId_;
     bool GlobalState::*openFlag_;

@@ -1,5 +1,6 @@
 // The channel page driven as a person drives it: clicks on cells, typing, Enter, the
 // shortcut keys; checked against the grid's cells and the bytes of the radio image.
+#include <QClipboard>
 #include <QHeaderView>
 #include <QPushButton>
 
@@ -593,6 +594,158 @@ private slots:
         f.key(Qt::Key_Return);  // an empty channel: its receive frequency first
         QVERIFY(f.text1()->isVisible());
         QCOMPARE(f.text1()->geometry(), page->cellRect(3, Col::kColRx));
+    }
+
+    // The selection is the highlighted cell, however the user moved it there.
+    void selectionFollowsTheCurrentCell_data() {
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::addColumn<int>("row");     // 0: wherever the key takes it
+        QTest::addColumn<int>("column");
+        QTest::newRow("Down three times") << QKeySequence(Qt::Key_Down, Qt::Key_Down, Qt::Key_Down)
+                                          << 5 << int(Col::kColPower);
+        QTest::newRow("Up") << QKeySequence(Qt::Key_Up) << 1 << int(Col::kColPower);
+        QTest::newRow("Right, Left, Right")
+            << QKeySequence(Qt::Key_Right, Qt::Key_Left, Qt::Key_Right) << 2
+            << int(Col::kColScan);
+        QTest::newRow("Home") << QKeySequence(Qt::Key_Home) << 2 << int(Col::kColRx);
+        QTest::newRow("End") << QKeySequence(Qt::Key_End) << 2 << int(Col::kColMore);
+        QTest::newRow("Ctrl+End") << QKeySequence(Qt::CTRL | Qt::Key_End) << 16
+                                  << int(Col::kColMore);
+        QTest::newRow("Page Down") << QKeySequence(Qt::Key_PageDown) << 0 << int(Col::kColPower);
+        QTest::newRow("Page Down, Page Up")
+            << QKeySequence(Qt::Key_PageDown, Qt::Key_PageUp) << 0 << int(Col::kColPower);
+    }
+    void selectionFollowsTheCurrentCell() {
+        QFETCH(QKeySequence, keys);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        Fixture f;
+        for (int n = 1; n <= 16; ++n) putChannel(n, {46200000 + n * 1000, -1});
+        FormChannelInformation* page = f.openPage();
+        f.clickCell(2, Col::kColPower);
+        f.grid()->setFocus();  // the list box is put away, the grid takes the keys
+        QTRY_VERIFY(f.grid()->hasFocus());
+        for (int k = 0; k < keys.count(); ++k)
+            f.key(keys[k].key(), keys[k].keyboardModifiers());
+        if (row) QCOMPARE(page->currentRow(), row);
+        QCOMPARE(page->currentColumn(), column);
+        QCOMPARE(globalState().SelectedChannel, page->currentRow());
+        QCOMPARE(globalState().SelectedColumn, page->currentColumn());
+        QTest::qWait(600);  // a refresh tick moves nothing back
+        QCOMPARE(globalState().SelectedChannel, page->currentRow());
+    }
+
+    // Every command acts on the highlighted row: channel 2 was clicked, the arrows went on
+    // to channel 5.
+    void commandsActOnTheHighlightedRow_data() {
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<QString>("command");
+        const auto shift = Qt::KeyboardModifiers(Qt::ShiftModifier);
+        const auto ctrl = Qt::KeyboardModifiers(Qt::ControlModifier);
+        QTest::newRow("Shift+F9") << Qt::Key_F9 << shift << "insert";
+        QTest::newRow("Ctrl+I") << Qt::Key_I << ctrl << "insert";
+        QTest::newRow("Shift+F10") << Qt::Key_F10 << shift << "delete";
+        QTest::newRow("Ctrl+D") << Qt::Key_D << ctrl << "delete";
+        QTest::newRow("F11") << Qt::Key_F11 << Qt::KeyboardModifiers() << "editor";
+        QTest::newRow("Shift+F3") << Qt::Key_F3 << shift << "FormChannelCopy";
+        QTest::newRow("Ctrl+E") << Qt::Key_E << ctrl << "FormChannelCopy";
+        QTest::newRow("Shift+F4") << Qt::Key_F4 << shift << "FormFrequencyCopy";
+        QTest::newRow("Ctrl+F") << Qt::Key_F << ctrl << "FormFrequencyCopy";
+        QTest::newRow("Shift+F5") << Qt::Key_F5 << shift << "FormQtDqtCopy";
+        QTest::newRow("Ctrl+Q") << Qt::Key_Q << ctrl << "FormQtDqtCopy";
+    }
+    void commandsActOnTheHighlightedRow() {
+        QFETCH(Qt::Key, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(QString, command);
+        Fixture f;
+        // Channel n: receive and transmit 462.0n MHz, decode tone 67.0 + a list step each.
+        const ToneWord decodes[] = {{0x9E, 0x02}, {0xB5, 0x02}, {0xCF, 0x02}, {0xE8, 0x02},
+                                    {0x02, 0x03}, {0x1D, 0x03}, {0x39, 0x03}, {0x56, 0x03}};
+        for (int n = 1; n <= 8; ++n)
+            putChannel(n, {46200000 + n * 1000, 46200000 + n * 1000, decodes[n - 1]});
+        FormChannelInformation* page = f.openPage();
+        f.clickCell(2, Col::kColPower);
+        f.grid()->setFocus();
+        QTRY_VERIFY(f.grid()->hasFocus());
+        for (int k = 0; k < 3; ++k) f.key(Qt::Key_Down);
+        QCOMPARE(page->currentRow(), 5);
+        const QByteArray channel2 = recordBytes(2);
+        const QByteArray channel5 = recordBytes(5);
+        const QByteArray channel6 = recordBytes(6);
+
+        QString dialog;
+        QString shownChannel;
+        const int opened = handleModalDialogs(
+            [&](QWidget* modal) {
+                dialog = modal->objectName();
+                const char* field = dialog == "FormChannelCopy"     ? "TextChannelFrom"
+                                    : dialog == "FormFrequencyCopy" ? "TextRxFreq"
+                                                                    : "TextDecode";
+                shownChannel = modal->findChild<QLineEdit*>(QLatin1String(field))->text();
+                static_cast<QDialog*>(modal)->reject();
+            },
+            [&] { f.key(key, modifiers); });
+
+        QCOMPARE(recordBytes(2), channel2);
+        if (command == "insert") {
+            QCOMPARE(recordBytes(5), erasedRecord());
+            QCOMPARE(recordBytes(6), channel5);
+            QCOMPARE(page->cellText(5, Col::kColRx), QString());
+            QCOMPARE(page->cellText(6, Col::kColRx), QStringLiteral("462.05000"));
+        } else if (command == "delete") {
+            QCOMPARE(recordBytes(5), channel6);
+            QCOMPARE(page->cellText(5, Col::kColRx), QStringLiteral("462.06000"));
+            QCOMPARE(page->cellText(8, Col::kColRx), QString());
+        } else if (command == "editor") {
+            QVERIFY(FormChannelEdit::instance());
+            QCOMPARE(FormChannelEdit::instance()->shownChannel(), 5);
+        } else {
+            QCOMPARE(opened, 1);
+            QCOMPARE(dialog, command);
+            const QString expected = command == "FormChannelCopy"     ? "5"
+                                     : command == "FormFrequencyCopy" ? "462.05000"
+                                                                      : "77.0";
+            QCOMPARE(shownChannel, expected);
+        }
+    }
+
+    // Pasted text that is not a number is stored by its leading number; the cell shows
+    // what was stored, not what was pasted.
+    void pastedTextShowsAsStored_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QByteArray>("stored");  // the four bytes of the frequency
+        QTest::newRow("receive 462abc") << int(Col::kColRx) << "462abc"
+                                        << "462.00000" << QByteArray::fromHex("00002046");
+        QTest::newRow("transmit 470.1x5") << int(Col::kColTx) << "470.1x5"
+                                          << "470.10000" << QByteArray::fromHex("00000147");
+        QTest::newRow("receive 45o") << int(Col::kColRx) << "45o"
+                                     << "400.00000" << QByteArray::fromHex("00000040");
+    }
+    void pastedTextShowsAsStored() {
+        QFETCH(int, column);
+        QFETCH(QString, pasted);
+        QFETCH(QString, shown);
+        QFETCH(QByteArray, stored);
+        Fixture f;
+        putChannel(3, {k462_55, k462_55});
+        FormChannelInformation* page = f.openPage();
+        f.clickCell(3, column);
+        QTRY_VERIFY(f.text1()->hasFocus());
+        QApplication::clipboard()->setText(pasted);
+        f.text1()->selectAll();
+        f.key(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(f.text1()->text(), pasted);
+        f.key(Qt::Key_Return);
+        QCOMPARE(page->cellText(3, column), shown);
+        const int field = column == Col::kColRx ? record::kRxFrequency : record::kTxFrequency;
+        QCOMPARE(recordBytes(3).mid(field, 4).toHex(), stored.toHex());
+        globalState().ChannelGridStale = true;  // a refresh shows the same
+        QTRY_VERIFY(!globalState().ChannelGridStale);
+        QCOMPARE(page->cellText(3, column), shown);
     }
 
     void refreshesWhenAnotherWindowChangedTheImage() {

@@ -207,6 +207,8 @@ private slots:
         QCOMPARE(f.doubles.messages.texts(),
                  message.isEmpty() ? QStringList() : QStringList{message});
         if (!message.isEmpty()) {
+            // Titled with the program file's name, not the application title.
+            QCOMPARE(f.doubles.messages.shown[0].title, QStringLiteral("korva77"));
             QCOMPARE(f.doubles.messages.shown[0].icon, BoxIcon::Warning);
             QCOMPARE(f.doubles.messages.shown[0].buttons, BoxButtons::Ok);
         }
