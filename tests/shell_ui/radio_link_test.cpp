@@ -4,15 +4,19 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSerialPort>
 #include <QTest>
 #include <QTimer>
 
+#include "channels/channel_records.h"
+#include "channels/ui/form_channel_information.h"
 #include "core/data_files.h"
 #include "core/default_image.h"
 #include "core/radio_image.h"
 #include "functions/function_setup.h"
+#include "functions/key_assignment.h"
 #include "shell/form_com_port.h"
 #include "shell/mdi_form_main.h"
 #include "shell_fixture.h"
@@ -96,6 +100,53 @@ private slots:
         QCOMPARE(window.findChild<QLabel*>(QStringLiteral("Panel1"))->text(),
                  QStringLiteral("VHF[136-174 MHz]"));
         QCOMPARE(window.mdiArea()->subWindowList().size(), 2);  // the pages stay open
+        QVERIFY(sim.waitForExit(3000));
+    }
+
+    // A read with the channel page closed opens it, in the last page window state, with
+    // the channels read; the open key page shows the keys read.
+    void readOpensTheClosedChannelPageAndReloadsTheKeys() {
+        QTemporaryDir files;
+        ImageBytes radio = defaultImage();
+        StoreFrequency(radio, ChannelRecordOffset(2) + record::kRxFrequency, 46255000);
+        radio[keys::kAssignment] = 0x52;  // PF1 Scan, PF2 Power
+        const QString file = files.filePath(QStringLiteral("radio.rdat"));
+        QString reason;
+        QVERIFY2(writeDataFile(file, radio, defaultSoftwareRecord(), reason), qPrintable(reason));
+        RadioSimProcess sim(kSimulator);
+        QVERIFY2(sim.start({"--image", file, "--exit-after", "1"}), qPrintable(sim.error()));
+
+        MainWindowFixture fixture({{QStringLiteral("Language"), QStringLiteral("True")},
+                                   {QStringLiteral("ComPort"), QStringLiteral("1")},
+                                   {QStringLiteral("Ports/COM1"), sim.device()}});
+        QVERIFY(fixture.start());
+        MDIFormMain& window = *fixture.window;
+        window.closeAllChildren();
+        window.findChild<QAction*>(QStringLiteral("MenuKey"))->trigger();
+        QVERIFY(globalState().KeyPageOpen && !globalState().ChannelPageOpen);
+        window.mdiArea()->activeSubWindow()->showMaximized();
+        QTRY_COMPARE(globalState().PageWindowState, 2);
+        auto* pf1 = window.findChild<QComboBox*>(QStringLiteral("ComboKeySet0"));
+        auto* pf2 = window.findChild<QComboBox*>(QStringLiteral("ComboKeySet1"));
+        QVERIFY(pf1 && pf2);
+
+        onNextModal([](QWidget* process) {
+            QTimer::singleShot(15000, process, &QWidget::close);
+            QTest::mouseClick(process->findChild<QPushButton*>(QStringLiteral("CommandRead")),
+                              Qt::LeftButton);
+        });
+        QTest::keyClick(&window, Qt::Key_R, Qt::ControlModifier);
+        QVERIFY2(fixture.doubles.messages.shown.isEmpty(),
+                 qPrintable(fixture.doubles.messages.texts().join(QLatin1Char('\n'))));
+
+        QVERIFY(globalState().ChannelPageOpen);
+        auto* page = window.findChild<FormChannelInformation*>();
+        QVERIFY(page);
+        QCOMPARE(page->cellText(3, FormChannelInformation::kColRx), QStringLiteral("462.55000"));
+        auto* frame = qobject_cast<QMdiSubWindow*>(page->parentWidget());
+        QVERIFY(frame && frame->isMaximized());
+        QCOMPARE(pf1->currentText(), QStringLiteral("Scan"));
+        QCOMPARE(pf2->currentText(), QStringLiteral("Power"));
         QVERIFY(sim.waitForExit(3000));
     }
 };
