@@ -8,8 +8,8 @@ namespace {
 
 GlobalState stateWithModel(uint8_t model, uint8_t code) {
     GlobalState state;
-    state.RadioImage[image::kModelByte] = model;
-    state.RadioImage[image::kBandCode] = code;
+    state.RadioImage[441] = model;  // the model byte
+    state.RadioImage[445] = code;   // the band code
     return state;
 }
 
@@ -18,31 +18,41 @@ GlobalState stateWithModel(uint8_t model, uint8_t code) {
 class RadioImageTest : public QObject {
     Q_OBJECT
 private slots:
+    // The band table as literal rows: model byte, band code, name, limits, the model
+    // dialog's list text and position.
     void identifiesBand_data() {
         QTest::addColumn<int>("model");
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("lower");
         QTest::addColumn<int>("upper");
-
-        int count = 0;
-        const Band* bands = bandTable(&count);
-        QCOMPARE(count, 12);
-        for (int i = 0; i < count; ++i) {
-            const Band& b = bands[i];
-            QTest::addRow("%s %s", b.vhf ? "VHF" : "UHF", b.text)
-                << int(b.vhf ? image::kModelVhf : image::kModelUhf) << int(b.code)
-                << QString(b.vhf ? "VHF" : "UHF") << b.lowerMHz << b.upperMHz;
-        }
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("position");
+        QTest::newRow("VHF 1") << 50 << 1 << "VHF" << 136 << 174 << "136-174MHz" << 0;
+        QTest::newRow("VHF 2") << 50 << 2 << "VHF" << 134 << 176 << "134-176MHz" << 1;
+        QTest::newRow("VHF 3") << 50 << 3 << "VHF" << 136 << 150 << "136-150MHz" << 2;
+        QTest::newRow("VHF 4") << 50 << 4 << "VHF" << 150 << 174 << "150-174MHz" << 3;
+        QTest::newRow("UHF 83") << 51 << 83 << "UHF" << 350 << 370 << "350-370MHz" << 0;
+        QTest::newRow("UHF 99") << 51 << 99 << "UHF" << 370 << 390 << "370-390MHz" << 1;
+        QTest::newRow("UHF 67") << 51 << 67 << "UHF" << 400 << 430 << "400-430MHz" << 2;
+        QTest::newRow("UHF 51") << 51 << 51 << "UHF" << 440 << 480 << "440-480MHz" << 3;
+        QTest::newRow("UHF 33") << 51 << 33 << "UHF" << 450 << 530 << "450-530MHz" << 4;
+        QTest::newRow("UHF 115") << 51 << 115 << "UHF" << 400 << 520 << "400-520MHz" << 5;
+        QTest::newRow("UHF 131") << 51 << 131 << "UHF" << 490 << 512 << "490-512MHz" << 6;
+        QTest::newRow("UHF 147") << 51 << 147 << "UHF" << 400 << 480 << "400-480MHz" << 7;
         // Every model byte but 50 reads as UHF.
-        QTest::newRow("model byte 0, code 147") << 0x00 << 147 << "UHF" << 400 << 480;
-        QTest::newRow("model byte 0xFF, code 83") << 0xFF << 83 << "UHF" << 350 << 370;
+        QTest::newRow("model byte 0, code 147")
+            << 0x00 << 147 << "UHF" << 400 << 480 << "400-480MHz" << 7;
+        QTest::newRow("model byte 0xFF, code 83")
+            << 0xFF << 83 << "UHF" << 350 << 370 << "350-370MHz" << 0;
     }
     void identifiesBand() {
         QFETCH(int, model);
         QFETCH(int, code);
+        QFETCH(QString, text);
+        QFETCH(int, position);
         GlobalState state = stateWithModel(uint8_t(model), uint8_t(code));
-        state.RadioImage[image::kExtensionOption] = 1;  // identification ignores it
+        state.RadioImage[300] = 1;  // identification ignores the extension option
         analyseModel(state);
         QFETCH(QString, name);
         QCOMPARE(state.BandName, name);
@@ -51,6 +61,16 @@ private slots:
         QFETCH(int, upper);
         QCOMPARE(state.BandUpperMHz, upper);
         QCOMPARE(state.WorkingUpperMHz, state.BandUpperMHz);
+
+        const bool vhf = model == 50;
+        QCOMPARE(bandTexts(vhf).value(position), text);
+        const std::optional<Band> listed = bandAtPosition(vhf, position);
+        QVERIFY(listed);
+        QCOMPARE(int(listed->code), code);
+        // The limits give the bytes back (UHF as model byte 51).
+        const ModelBytes bytes = modelBytesFromLimits(lower, upper);
+        QCOMPARE(int(bytes.model), vhf ? 50 : 51);
+        QCOMPARE(int(bytes.code), code);
     }
 
     // A code outside the model's rows changes only the band name; the limits stay, or stay
