@@ -599,14 +599,13 @@ private slots:
     // The selection is the highlighted cell, however the user moved it there.
     void selectionFollowsTheCurrentCell_data() {
         QTest::addColumn<QKeySequence>("keys");
-        QTest::addColumn<int>("row");     // 0: wherever the key takes it
+        QTest::addColumn<int>("row");  // 0: wherever the key takes it
         QTest::addColumn<int>("column");
-        QTest::newRow("Down three times") << QKeySequence(Qt::Key_Down, Qt::Key_Down, Qt::Key_Down)
-                                          << 5 << int(Col::kColPower);
+        QTest::newRow("Down three times")
+            << QKeySequence(Qt::Key_Down, Qt::Key_Down, Qt::Key_Down) << 5 << int(Col::kColPower);
         QTest::newRow("Up") << QKeySequence(Qt::Key_Up) << 1 << int(Col::kColPower);
         QTest::newRow("Right, Left, Right")
-            << QKeySequence(Qt::Key_Right, Qt::Key_Left, Qt::Key_Right) << 2
-            << int(Col::kColScan);
+            << QKeySequence(Qt::Key_Right, Qt::Key_Left, Qt::Key_Right) << 2 << int(Col::kColScan);
         QTest::newRow("Home") << QKeySequence(Qt::Key_Home) << 2 << int(Col::kColRx);
         QTest::newRow("End") << QKeySequence(Qt::Key_End) << 2 << int(Col::kColMore);
         QTest::newRow("Ctrl+End") << QKeySequence(Qt::CTRL | Qt::Key_End) << 16
@@ -625,8 +624,7 @@ private slots:
         f.clickCell(2, Col::kColPower);
         f.grid()->setFocus();  // the list box is put away, the grid takes the keys
         QTRY_VERIFY(f.grid()->hasFocus());
-        for (int k = 0; k < keys.count(); ++k)
-            f.key(keys[k].key(), keys[k].keyboardModifiers());
+        for (int k = 0; k < keys.count(); ++k) f.key(keys[k].key(), keys[k].keyboardModifiers());
         if (row) QCOMPARE(page->currentRow(), row);
         QCOMPARE(page->currentColumn(), column);
         QCOMPARE(globalState().SelectedChannel, page->currentRow());

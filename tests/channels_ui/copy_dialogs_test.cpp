@@ -1,6 +1,7 @@
 // The three copy dialogs with real keys and clicks, checked against the image bytes.
 #include <QLabel>
 #include <QPushButton>
+#include <memory>
 
 #include "channel_ui_fixture.h"
 #include "channels/ui/form_channel_copy.h"
@@ -88,6 +89,56 @@ private slots:
         click(&tone, "CommandHelp");
         QCOMPARE(f.workbench.helpTopics,
                  (QStringList{"chcopy.htm", "freqcopy.htm", "qtdqtcopy.htm"}));
+    }
+
+    // The three dialogs share one arrangement: the fields above, one row of buttons at the
+    // bottom right (the dialog's own command, which is the default, then Cancel or Close,
+    // then Help), reached in that order with Tab; Escape closes without writing.
+    void buttonsShareOneArrangement_data() {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("channel copy") << "FormChannelCopy"
+                                      << "CommandCopy";
+        QTest::newRow("frequency copy") << "FormFrequencyCopy"
+                                        << "CommandOK";
+        QTest::newRow("QT/DQT copy") << "FormQtDqtCopy"
+                                     << "CommandOK";
+    }
+    void buttonsShareOneArrangement() {
+        QFETCH(QString, dialog);
+        QFETCH(QString, command);
+        Fixture f;
+        putChannel(3, {k462_55, k462_55});
+        const ImageBytes before = globalState().RadioImage;
+        std::unique_ptr<QDialog> window;
+        if (dialog == "FormChannelCopy")
+            window = std::make_unique<FormChannelCopy>(3);
+        else if (dialog == "FormFrequencyCopy")
+            window = std::make_unique<FormFrequencyCopy>(3, QStringLiteral("462.55000"));
+        else
+            window = std::make_unique<FormQtDqtCopy>(3, QStringLiteral("None"));
+        QVERIFY(showActive(*window));
+        QCOMPARE(window->objectName(), dialog);
+
+        auto* own = child<QPushButton>(window.get(), qPrintable(command));
+        auto* cancel = child<QPushButton>(window.get(), "CommandCancel");
+        auto* help = child<QPushButton>(window.get(), "CommandHelp");
+        QVERIFY(own && cancel && help);
+        QVERIFY(own->isDefault());
+        QCOMPARE(window->findChildren<QPushButton*>().size(), 3);
+        QCOMPARE(own->y(), cancel->y());
+        QCOMPARE(cancel->y(), help->y());
+        QVERIFY(own->x() < cancel->x() && cancel->x() < help->x());
+        for (QWidget* field : window->findChildren<QLineEdit*>())
+            if (field->parentWidget() == window.get()) QVERIFY(field->y() < own->y());
+        QVERIFY(help->geometry().right() > window->width() * 3 / 4);
+        QCOMPARE(own->nextInFocusChain(), static_cast<QWidget*>(cancel));
+        QCOMPARE(cancel->nextInFocusChain(), static_cast<QWidget*>(help));
+
+        QTest::keyClick(window.get(), Qt::Key_Escape);
+        QVERIFY(!window->isVisible());
+        QCOMPARE(window->result(), int(QDialog::Rejected));
+        QVERIFY(globalState().RadioImage == before);
     }
 
     // ---- Channel copy ----

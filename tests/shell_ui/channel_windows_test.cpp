@@ -3,9 +3,9 @@
 // lands in an image that File New, File Open or a model change puts in place.
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPointer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -46,8 +46,8 @@ private slots:
         MainWindowFixture fixture({{QStringLiteral("Language"), QStringLiteral("True")}});
         QVERIFY(fixture.start());
         MDIFormMain& window = *fixture.window;
-        auto* button = channelPage(window)->findChild<QPushButton*>(
-            QStringLiteral("CommandChannelEdit"));
+        auto* button =
+            channelPage(window)->findChild<QPushButton*>(QStringLiteral("CommandChannelEdit"));
         QVERIFY(button);
         QTest::mouseClick(button, Qt::LeftButton);
         FormChannelEdit* editor = nullptr;
@@ -101,7 +101,8 @@ private slots:
 
         QTRY_VERIFY(channelPage(window) != nullptr);
         QVERIFY(ChannelIsEmpty(globalState().RadioImage, 0));
-        if (command == QLatin1String("MenuOpen")) QVERIFY(globalState().RadioImage == defaultImage());
+        if (command == QLatin1String("MenuOpen"))
+            QVERIFY(globalState().RadioImage == defaultImage());
     }
 
     // The channel editor left open with the channel page closed, a receive frequency typed
