@@ -16,7 +16,6 @@
 #include "core/default_image.h"
 #include "core/radio_image.h"
 #include "functions/function_setup.h"
-#include "functions/key_assignment.h"
 #include "shell/form_com_port.h"
 #include "shell/mdi_form_main.h"
 #include "shell_fixture.h"
@@ -109,7 +108,7 @@ private slots:
         QTemporaryDir files;
         ImageBytes radio = defaultImage();
         StoreFrequency(radio, ChannelRecordOffset(2) + record::kRxFrequency, 46255000);
-        radio[keys::kAssignment] = 0x52;  // PF1 Scan, PF2 Power
+        radio[306] = 0x52;  // the key byte: PF1 Scan, PF2 Power
         const QString file = files.filePath(QStringLiteral("radio.rdat"));
         QString reason;
         QVERIFY2(writeDataFile(file, radio, defaultSoftwareRecord(), reason), qPrintable(reason));
