@@ -32,15 +32,18 @@ StartArguments parseStartArguments(const QStringList& arguments) {
         }
         if (options && isHelp(argument)) return {StartArguments::Action::Help, {}, kUsage};
         if (options && isVersion(argument))
-            return {StartArguments::Action::Version, {},
+            return {StartArguments::Action::Version,
+                    {},
                     QStringLiteral("%1 %2\n").arg(QLatin1String(kAppTitle),
                                                   QStringLiteral(KORVA_VERSION))};
         if (result.action == StartArguments::Action::Error) continue;
         if (options && argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
-            result = {StartArguments::Action::Error, {},
+            result = {StartArguments::Action::Error,
+                      {},
                       QStringLiteral("korva77: unknown option %1\n").arg(argument) + kUsage};
         } else if (!result.file.isEmpty()) {
-            result = {StartArguments::Action::Error, {},
+            result = {StartArguments::Action::Error,
+                      {},
                       QStringLiteral("korva77: only one file can be opened\n") + kUsage};
         } else {
             result.file = argument;

@@ -40,8 +40,8 @@ void MDIFormMain::createEditingCommands() {
     MenuUndo = addCommand(MenuEdit, "MenuUndo", &MDIFormMain::MenuUndo_Click);
     MenuUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     MenuRedo = addCommand(MenuEdit, "MenuRedo", &MDIFormMain::MenuRedo_Click);
-    MenuRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y),
-                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    MenuRedo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
 
     MenuRecentFiles = new RecentFilesMenu(this);
     MenuFile->insertMenu(MenuExit, MenuRecentFiles);
@@ -151,8 +151,8 @@ void MDIFormMain::closeEvent(QCloseEvent* event) {
             pick("Save changes to %1 before closing?", "关闭前保存对 %1 的修改？")
                 .arg(globalState().CurrentFileName),
             BoxIcon::Question, BoxButtons::SaveDiscardCancel);
-        const bool closing = answer == BoxAnswer::Discard ||
-                             (answer == BoxAnswer::Save && saveFile(false));
+        const bool closing =
+            answer == BoxAnswer::Discard || (answer == BoxAnswer::Save && saveFile(false));
         if (!closing) {
             event->ignore();
             return;

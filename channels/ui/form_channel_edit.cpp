@@ -449,8 +449,8 @@ void FormChannelEdit::chooseTone(QComboBox* box, int index) {
 }
 
 // Writes one field of the shown channel's record, unless the window is filling itself.
-void FormChannelEdit::writeShown(const std::function<void(ChannelRecord&)>& write,
-                                 bool refreshGrid, const char* english, const char* chinese) {
+void FormChannelEdit::writeShown(const std::function<void(ChannelRecord&)>& write, bool refreshGrid,
+                                 const char* english, const char* chinese) {
     if (Refreshing) return;
     const ImageEditScope step = fieldStep(shownChannel_, english, chinese);
     ChannelRecord channel(state().RadioImage, shownChannel_ - 1);
@@ -460,9 +460,9 @@ void FormChannelEdit::writeShown(const std::function<void(ChannelRecord&)>& writ
 
 void FormChannelEdit::writeToneWord(QComboBox* box, ToneWord word) {
     GlobalState& s = state();
-    const ImageEditScope step =
-        box == ComboDecode ? fieldStep(shownChannel_, "CTCSS/DCS decode", "解码")
-                           : fieldStep(shownChannel_, "CTCSS/DCS encode", "编码");
+    const ImageEditScope step = box == ComboDecode
+                                    ? fieldStep(shownChannel_, "CTCSS/DCS decode", "解码")
+                                    : fieldStep(shownChannel_, "CTCSS/DCS encode", "编码");
     ChannelRecord channel(s.RadioImage, shownChannel_ - 1);
     if (box == ComboDecode)
         channel.setDecodeTone(word);

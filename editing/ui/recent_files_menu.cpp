@@ -36,9 +36,8 @@ void RecentFilesMenu::rebuild() {
     QAction* clearList = addAction(pick("&Clear List", "清除列表(&C)"));
     clearList->setObjectName(QStringLiteral("MenuRecentClear"));
     clearList->setEnabled(number > 0);
-    connect(clearList, &QAction::triggered, this, [] {
-        recent_files::store(platform::settings(), {});
-    });
+    connect(clearList, &QAction::triggered, this,
+            [] { recent_files::store(platform::settings(), {}); });
 }
 
 void RecentFilesMenu::choose(const QString& path) {

@@ -37,7 +37,7 @@ constexpr SettingName kListNames[] = {
     {"Voice prompt", "提示音"},
 };
 constexpr SettingName kCheckNames[] = {
-    {"Battery save", "省电"}, {"Scramble", "扰频激活"},   {"Beep", "哔音使能"},
+    {"Battery save", "省电"},    {"Scramble", "扰频激活"}, {"Beep", "哔音使能"},
     {"Roger", "发射结束提示音"}, {"Freq hopping", "跳频"},
 };
 

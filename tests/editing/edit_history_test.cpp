@@ -1,8 +1,9 @@
 // The undo history of the image: steps, the clean state behind the modified marker, the
 // limit, and the scope through which windows report their changes.
+#include "editing/edit_history.h"
+
 #include <QTest>
 
-#include "editing/edit_history.h"
 #include "support/doubles.h"
 #include "support/recording_workbench.h"
 #include "support/test_registry.h"
@@ -129,9 +130,7 @@ private slots:
         HistoryWorkbench bench;
         GlobalState& state = globalState();
         state.RadioImage = imageWith(0);
-        {
-            const ImageEditScope looking(QStringLiteral("look"), QStringLiteral("看"));
-        }
+        { const ImageEditScope looking(QStringLiteral("look"), QStringLiteral("看")); }
         QVERIFY(bench.reported.isEmpty());
         {
             const ImageEditScope outer(QStringLiteral("outer"), QStringLiteral("外"));

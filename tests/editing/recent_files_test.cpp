@@ -1,8 +1,9 @@
 // The list of recent files: order, limit, repeated files, and its place in the settings.
+#include "editing/recent_files.h"
+
 #include <QDir>
 #include <QTest>
 
-#include "editing/recent_files.h"
 #include "support/doubles.h"
 #include "support/test_registry.h"
 
@@ -23,9 +24,8 @@ private slots:
         QTest::addColumn<QStringList>("list");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("into an empty list")
-            << QStringList() << QStringLiteral("/plans/a.rdat")
-            << QStringList{QStringLiteral("/plans/a.rdat")};
+        QTest::newRow("into an empty list") << QStringList() << QStringLiteral("/plans/a.rdat")
+                                            << QStringList{QStringLiteral("/plans/a.rdat")};
         QTest::newRow("a new file goes first")
             << paths(1, 2) << QStringLiteral("/plans/p9.rdat")
             << QStringList{QStringLiteral("/plans/p9.rdat")} + paths(1, 2);
@@ -72,9 +72,9 @@ private slots:
     // A list edited by hand: empty lines, repeats and more than eight entries are dropped.
     void oddStoredListIsCleaned() {
         ScopedDoubles doubles;
-        doubles.settings.values.insert(QStringLiteral("RecentFiles"),
-                                       QStringLiteral("\n/a.rdat\n\n/a.rdat\n") +
-                                           paths(1, 10).join(QLatin1Char('\n')));
+        doubles.settings.values.insert(
+            QStringLiteral("RecentFiles"),
+            QStringLiteral("\n/a.rdat\n\n/a.rdat\n") + paths(1, 10).join(QLatin1Char('\n')));
         QCOMPARE(recent_files::load(doubles.settings),
                  QStringList{QStringLiteral("/a.rdat")} + paths(1, 7));
     }

@@ -1,8 +1,9 @@
 // The application's command line: a file to open, help, version and faulty arguments.
+#include "editing/start_arguments.h"
+
 #include <QRegularExpression>
 #include <QTest>
 
-#include "editing/start_arguments.h"
 #include "support/test_registry.h"
 
 Q_DECLARE_METATYPE(StartArguments::Action)
@@ -21,15 +22,15 @@ private slots:
                                 << QStringLiteral("plan.rdat") << false;
         QTest::newRow("help") << QStringList{QStringLiteral("--help")} << Action::Help << QString()
                               << true;
-        QTest::newRow("short help") << QStringList{QStringLiteral("-h")} << Action::Help
-                                    << QString() << true;
+        QTest::newRow("short help")
+            << QStringList{QStringLiteral("-h")} << Action::Help << QString() << true;
         QTest::newRow("version") << QStringList{QStringLiteral("--version")} << Action::Version
                                  << QString() << true;
         QTest::newRow("help wins over a faulty option")
             << QStringList{QStringLiteral("--bogus"), QStringLiteral("--help")} << Action::Help
             << QString() << true;
-        QTest::newRow("unknown option") << QStringList{QStringLiteral("--bogus")} << Action::Error
-                                        << QString() << false;
+        QTest::newRow("unknown option")
+            << QStringList{QStringLiteral("--bogus")} << Action::Error << QString() << false;
         QTest::newRow("two files")
             << QStringList{QStringLiteral("a.rdat"), QStringLiteral("b.rdat")} << Action::Error
             << QString() << false;

@@ -80,8 +80,7 @@ struct EditingFixture {
     QString title() const { return window->windowTitle(); }
 
     FormChannelInformation* grid() const {
-        return window->findChild<FormChannelInformation*>(
-            QStringLiteral("FormChannelInformation"));
+        return window->findChild<FormChannelInformation*>(QStringLiteral("FormChannelInformation"));
     }
     void clickCell(int row, int column) const {
         auto* table = grid()->findChild<QTableWidget*>(QStringLiteral("MSHFlexGridChannel"));

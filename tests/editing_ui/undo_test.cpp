@@ -33,7 +33,9 @@ void choose(QComboBox* box, int index) {
     emit box->activated(index);
 }
 
-void withChannel1(EditingFixture& f) { f.enterFrequency(1, Col::kColRx, QStringLiteral("410.125")); }
+void withChannel1(EditingFixture& f) {
+    f.enterFrequency(1, Col::kColRx, QStringLiteral("410.125"));
+}
 
 FormChannelEdit* openEditor(EditingFixture& f) {
     withChannel1(f);
@@ -81,7 +83,8 @@ const std::vector<EditCase>& editCases() {
              f.clickCell(1, Col::kColRx);
              f.key(Qt::Key_Escape);
              onNextModal([](QWidget* dialog) {
-                 dialog->findChild<QComboBox*>(QStringLiteral("ComboChannelTo"))->setCurrentIndex(2);
+                 dialog->findChild<QComboBox*>(QStringLiteral("ComboChannelTo"))
+                     ->setCurrentIndex(2);
                  dialog->findChild<QPushButton*>(QStringLiteral("CommandCopy"))->click();
                  dialog->close();
              });
@@ -102,23 +105,20 @@ const std::vector<EditCase>& editCases() {
          },
          "Frequency copy to channel 1",
          [](EditingFixture& f) { return f.grid()->cellText(1, Col::kColTx); }},
-        {"function setup list",
-         [](EditingFixture& f) { f.command("MenuOption")->trigger(); },
+        {"function setup list", [](EditingFixture& f) { f.command("MenuOption")->trigger(); },
          [](EditingFixture& f) {
              auto* box = child<QComboBox>(f, "ComboSQ");
              choose(box, (box->currentIndex() + 3) % box->count());
          },
          "Function setup: Squelch level",
          [](EditingFixture& f) { return child<QComboBox>(f, "ComboSQ")->currentText(); }},
-        {"function setup check",
-         [](EditingFixture& f) { f.command("MenuOption")->trigger(); },
+        {"function setup check", [](EditingFixture& f) { f.command("MenuOption")->trigger(); },
          [](EditingFixture& f) { child<QCheckBox>(f, "CheckBeep")->click(); },
          "Function setup: Beep",
          [](EditingFixture& f) {
              return QString::number(child<QCheckBox>(f, "CheckBeep")->isChecked());
          }},
-        {"key setting",
-         [](EditingFixture& f) { f.command("MenuKey")->trigger(); },
+        {"key setting", [](EditingFixture& f) { f.command("MenuKey")->trigger(); },
          [](EditingFixture& f) {
              auto* box = child<QComboBox>(f, "ComboKeySet0");
              choose(box, (box->currentIndex() + 1) % box->count());

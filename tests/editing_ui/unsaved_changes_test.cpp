@@ -60,12 +60,11 @@ private slots:
         QTest::addColumn<bool>("written");
         QTest::newRow("not modified: no question")
             << false << QList<BoxAnswer>{} << false << true << false;
-        QTest::newRow("save") << true << QList<BoxAnswer>{BoxAnswer::Save} << true << true
-                              << true;
+        QTest::newRow("save") << true << QList<BoxAnswer>{BoxAnswer::Save} << true << true << true;
         QTest::newRow("save, dialog cancelled")
             << true << QList<BoxAnswer>{BoxAnswer::Save} << false << false << false;
-        QTest::newRow("discard") << true << QList<BoxAnswer>{BoxAnswer::Discard} << false
-                                 << true << false;
+        QTest::newRow("discard") << true << QList<BoxAnswer>{BoxAnswer::Discard} << false << true
+                                 << false;
         QTest::newRow("cancel") << true << QList<BoxAnswer>{BoxAnswer::Cancel} << false << false
                                 << false;
     }
@@ -138,8 +137,9 @@ private slots:
         f.doubles.files.answers << FileChoice{f.path(QStringLiteral("other.rdat")),
                                               QStringLiteral("other.rdat")};
         f.command("MenuOpen")->trigger();  // answered OK
-        QCOMPARE(f.doubles.messages.texts().last(),
-                 QStringLiteral("Do you want to cover current data?\nUnsaved changes will be lost."));
+        QCOMPARE(
+            f.doubles.messages.texts().last(),
+            QStringLiteral("Do you want to cover current data?\nUnsaved changes will be lost."));
         QCOMPARE(globalState().RadioImage[0x300], uint8_t(0x12));
         QVERIFY(f.title().endsWith(QLatin1String("[FileName:other.rdat]")));
         QVERIFY(!f.command("MenuUndo")->isEnabled());
