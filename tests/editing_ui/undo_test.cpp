@@ -9,6 +9,7 @@
 
 #include "channels/ui/form_channel_edit.h"
 #include "editing_fixture.h"
+#include "functions/function_setup.h"
 #include "support/test_registry.h"
 
 namespace {
@@ -206,6 +207,36 @@ private slots:
         QVERIFY(globalState().RadioImage == after);
         QCOMPARE(c.shown(f), shownAfter);
         QVERIFY(!redo->isEnabled());
+    }
+
+    // Windows of other folders (an import, a paste) change the image and report the change
+    // themselves: one step, and Undo refreshes the pages they refreshed.
+    void reportedEditIsOneStep() {
+        EditingFixture f;
+        QVERIFY(f.start());
+        f.command("MenuOption")->trigger();
+        auto* squelch = child<QComboBox>(f, "ComboSQ");
+        const QString shown = squelch->currentText();
+        GlobalState& state = globalState();
+        const ImageBytes before = state.RadioImage;
+
+        workbench().imageEdited({QStringLiteral("Import 1 channels"), QStringLiteral("导入"),
+                                 before});  // nothing changed: no step
+        QVERIFY(!f.command("MenuUndo")->isEnabled());
+
+        state.RadioImage[option::kSquelchLevel] = uint8_t((before[option::kSquelchLevel] + 4) % 10);
+        f.window->AnalyseOption();
+        workbench().imageEdited(
+            {QStringLiteral("Import 1 channels"), QStringLiteral("导入"), before});
+        const QString changed = squelch->currentText();
+        QVERIFY(changed != shown);
+        QCOMPARE(f.command("MenuUndo")->text(), QStringLiteral("&Undo Import 1 channels"));
+        QVERIFY(f.title().contains(QLatin1Char('*')));
+        f.command("MenuUndo")->trigger();
+        QCOMPARE(squelch->currentText(), shown);
+        QVERIFY(state.RadioImage == before);
+        f.command("MenuRedo")->trigger();
+        QCOMPARE(squelch->currentText(), changed);
     }
 
     // The keys of the Edit menu reach Undo and Redo from the grid.
