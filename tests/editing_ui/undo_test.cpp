@@ -253,6 +253,18 @@ private slots:
         f.key(Qt::Key_Z, Qt::ControlModifier);
         f.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(f.grid()->cellText(1, Col::kColRx), QStringLiteral("410.12500"));
+
+        // While a cell is being typed in, Ctrl+Z undoes the typing, not the image.
+        const ImageBytes image = globalState().RadioImage;
+        f.clickCell(2, Col::kColRx);
+        auto* cell = qobject_cast<QLineEdit*>(f.focus());
+        QVERIFY(cell);
+        f.type(QStringLiteral("43"));
+        QCOMPARE(cell->text(), QStringLiteral("43"));
+        f.key(Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(cell->text() != QStringLiteral("43"));
+        QVERIFY(globalState().RadioImage == image);
+        QVERIFY(!f.command("MenuRedo")->isEnabled());
     }
 
     void chineseDescriptions() {
