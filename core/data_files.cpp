@@ -196,31 +196,24 @@ bool loadStartupFile(GlobalState& state, StartupParts parts) {
     return fromFile;
 }
 
-void fileNew(GlobalState& state) {
-    // An edit still typed in a channel window belongs to the image being replaced; commit
-    // it now so that closing the pages cannot write it into the new one.
-    workbench().FreshData();
-    loadStartupFile(state);
-    deriveFromImage(state);
-    workbench().reopenChannelPage();
+namespace {
+
+// The cover question of File New and Open; while the image holds unsaved changes it says
+// that they will be lost. True when the user agreed.
+bool coverAgreed(const GlobalState& state) {
+    QString text = pick(state, "Do you want to cover current data?", "覆盖当前数据？");
+    if (workbench().imageModified())
+        text += QLatin1Char('\n') +
+                pick(state, "Unsaved changes will be lost.", "未保存的修改将丢失。");
+    return platform::messages().show(title(), text, BoxIcon::Warning, BoxButtons::OkCancel) ==
+           BoxAnswer::Ok;
 }
 
-bool fileOpen(GlobalState& state) {
-    const FileChoice choice =
-        platform::fileDialogs().choose(QString::fromLatin1(data_file::kOpenMode),
-                                       pick(state, "Open", "打开"), QString(), state.EnglishMode);
-    if (choice.cancelled()) return false;
-
-    const BoxAnswer cover = platform::messages().show(
-        title(), pick(state, "Do you want to cover current data?", "覆盖当前数据？"),
-        BoxIcon::Warning, BoxButtons::OkCancel);
-    if (cover != BoxAnswer::Ok) return false;
-
+bool loadDataFile(GlobalState& state, const QString& path, const QString& name) {
     QByteArray bytes;
     QString reason;
-    if (!readDataFile(choice.path, bytes, reason)) {
-        showError(state, "Cannot open the file %1:\n%2", "无法打开文件 %1：\n%2", choice.path,
-                  reason);
+    if (!readDataFile(path, bytes, reason)) {
+        showError(state, "Cannot open the file %1:\n%2", "无法打开文件 %1：\n%2", path, reason);
         return false;
     }
     ImageBytes image;
@@ -235,11 +228,39 @@ bool fileOpen(GlobalState& state) {
     workbench().FreshData();  // as in File New: no typed edit may reach the loaded image
     state.RadioImage = image;
     state.SoftwareData = record;
-    state.CurrentFilePath = choice.path;
-    state.CurrentFileName = fileNameOf(choice);
+    state.CurrentFilePath = path;
+    state.CurrentFileName = name;
     deriveFromImage(state);
     workbench().reopenChannelPage();
     return true;
+}
+
+}  // namespace
+
+bool fileNew(GlobalState& state) {
+    // New asks nothing, unless it would throw away changes not yet saved.
+    if (workbench().imageModified() && !coverAgreed(state)) return false;
+    // An edit still typed in a channel window belongs to the image being replaced; commit
+    // it now so that closing the pages cannot write it into the new one.
+    workbench().FreshData();
+    loadStartupFile(state);
+    deriveFromImage(state);
+    workbench().reopenChannelPage();
+    return true;
+}
+
+bool fileOpen(GlobalState& state) {
+    const FileChoice choice =
+        platform::fileDialogs().choose(QString::fromLatin1(data_file::kOpenMode),
+                                       pick(state, "Open", "打开"), QString(), state.EnglishMode);
+    if (choice.cancelled()) return false;
+    if (!coverAgreed(state)) return false;
+    return loadDataFile(state, choice.path, fileNameOf(choice));
+}
+
+bool openDataFile(GlobalState& state, const QString& path, CoverQuestion question) {
+    if (question == CoverQuestion::Ask && !coverAgreed(state)) return false;
+    return loadDataFile(state, path, QFileInfo(path).fileName());
 }
 
 bool fileSave(GlobalState& state) {

@@ -76,12 +76,19 @@ enum class StartupParts { ImageAndRecord, ImageOnly };
 bool loadStartupFile(GlobalState& state, StartupParts parts = StartupParts::ImageAndRecord);
 
 // File New: image and record from the start-up file, model and passwords derived, pages
-// closed and the channel page reopened. The current path and name stay.
-void fileNew(GlobalState& state);
+// closed and the channel page reopened. The current path and name stay. While the image
+// holds unsaved changes it first asks whether to cover them. True when the image was
+// replaced.
+bool fileNew(GlobalState& state);
 // File Open: asks for a file and whether to cover the current data, loads it, adopts its
 // path and name, derives model and passwords and reopens the channel page. True when a file
 // was loaded; otherwise nothing has changed.
 bool fileOpen(GlobalState& state);
+// File Open of a file already chosen (named on the command line, dropped on the window,
+// picked from the recent files): the same question (unless told to skip it), checks and
+// loading. True when the file was loaded; otherwise nothing has changed.
+enum class CoverQuestion { Ask, Skip };
+bool openDataFile(GlobalState& state, const QString& path, CoverQuestion question);
 // File Save: commits the channel grid's open edit, encodes the record and writes the
 // current file, asking for a name when there is none yet. True when the file was written;
 // otherwise the current path and name are as they were.

@@ -31,6 +31,8 @@ public:
 
     // The user changed the image (an import, a paste, radio data taken over): one undo step.
     virtual void imageEdited(const ImageEdit& /*edit*/) {}
+    // True while the image holds changes made since it was last opened, saved or read.
+    virtual bool imageModified() const { return false; }
 
     // Commits an edit still open in the channel grid or the channel editor into the image.
     virtual void FreshData() {}

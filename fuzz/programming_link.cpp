@@ -100,6 +100,8 @@ public:
                 return yes ? BoxAnswer::Ok : BoxAnswer::Cancel;
             case BoxButtons::RetryCancel:
                 return yes ? BoxAnswer::Retry : BoxAnswer::Cancel;
+            case BoxButtons::SaveDiscardCancel:
+                return yes ? BoxAnswer::Save : BoxAnswer::Cancel;
         }
         return BoxAnswer::Cancel;
     }

@@ -14,6 +14,7 @@ foreach(path
     bin/korva77
     share/applications/com.zorvek.korva77.desktop
     share/mime/packages/com.zorvek.korva77.xml
+    share/metainfo/com.zorvek.korva77.metainfo.xml
     share/icons/hicolor/48x48/apps/com.zorvek.korva77.png
     share/icons/hicolor/256x256/apps/com.zorvek.korva77.png)
   if(NOT EXISTS "${PREFIX}/${path}")

@@ -5,9 +5,12 @@
 #include <QApplication>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <csignal>
+#include <cstdio>
 
 #include "core/global_state.h"
+#include "editing/start_arguments.h"
 #include "platform/platform.h"
 #include "platform/qt/qt_file_dialogs.h"
 #include "platform/qt/qt_help_viewer.h"
@@ -35,7 +38,9 @@ void quitOnTerminate(QApplication& app) {
         char byte;
         [[maybe_unused]] const ssize_t got = ::read(signalPipe[1], &byte, 1);
         notifier->setEnabled(false);
-        QApplication::quit();
+        // exit, not quit: quit would close the main window, which asks about unsaved
+        // changes.
+        QApplication::exit(0);
     });
     struct sigaction action = {};
     action.sa_handler = onTerminate;
@@ -45,10 +50,29 @@ void quitOnTerminate(QApplication& app) {
     sigaction(SIGINT, &action, nullptr);
 }
 
+void print(FILE* stream, const QString& text) {
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The help and version texts need no display.
+    QStringList rawArguments;
+    for (int i = 1; i < argc; ++i) rawArguments << QString::fromLocal8Bit(argv[i]);
+    if (asksForTextOnly(rawArguments)) {
+        print(stdout, parseStartArguments(rawArguments).message);
+        return 0;
+    }
+
     QApplication app(argc, argv);
+    // Qt has taken its own options (-platform, -style, ...) out of the arguments by now.
+    const StartArguments arguments = parseStartArguments(QApplication::arguments().mid(1));
+    if (arguments.action == StartArguments::Action::Error) {
+        print(stderr, arguments.message);
+        return kUsageExitCode;
+    }
     // No application display name: Qt would append it to every window title.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.zorvek.korva77"));
     QApplication::setWindowIcon(icons::appIcon());
@@ -67,11 +91,18 @@ int main(int argc, char** argv) {
 
     QPointer<MDIFormMain> mainWindow;
     auto* welcome = new FormWelcome;
-    QObject::connect(welcome, &FormWelcome::loadMainWindow, [&mainWindow, &help] {
+    QObject::connect(welcome, &FormWelcome::loadMainWindow, [&mainWindow, &help, &arguments] {
         mainWindow = new MDIFormMain;
         mainWindow->setAttribute(Qt::WA_DeleteOnClose);
         help.setOwner(mainWindow);
         mainWindow->show();
+        // A file named on the command line opens once the window is on screen.
+        if (!arguments.file.isEmpty()) {
+            const QString path = arguments.file;
+            QTimer::singleShot(0, mainWindow, [&mainWindow, path] {
+                if (mainWindow) mainWindow->openStartFile(path);
+            });
+        }
     });
     welcome->show();
 

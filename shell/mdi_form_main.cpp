@@ -135,14 +135,14 @@ QString timeText(const QTime& time) {
 
 }  // namespace
 
-QString mainWindowTitle(const GlobalState& state) {
+QString mainWindowTitle(const GlobalState& state, bool modified) {
     return QStringLiteral("%1[%2: %3 - %4%5%6]")
         .arg(QLatin1String(kAppTitle), state.BandName)
         .arg(state.BandLowerMHz)
         .arg(state.WorkingUpperMHz)
         .arg(state.EnglishMode ? QStringLiteral(" MHz] [FileName:")
                                : QStringLiteral(" MHz] [文件名:"),
-             state.CurrentFileName);
+             state.CurrentFileName + (modified ? QStringLiteral("*") : QString()));
 }
 
 QString bandPanelText(const GlobalState& state) {
@@ -165,6 +165,7 @@ MDIFormMain::MDIFormMain(QWidget* parent) : QMainWindow(parent) {
     setContextMenuPolicy(Qt::NoContextMenu);
 
     createMenus();
+    createEditingCommands();
     createToolBar();
     createTreePanel();
     createStatusBar();
@@ -422,6 +423,7 @@ void MDIFormMain::setLanguageTexts() {
     root->setExpanded(true);
 
     panels_[1]->setText(portPanelText(state));
+    applyEditingTexts();
 }
 
 // ----------------------------------------------------------------------------------------
@@ -508,7 +510,7 @@ void MDIFormMain::Timer1_Timer() {
     const GlobalState& state = globalState();
     panels_[2]->setText(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
     panels_[3]->setText(timeText(QTime::currentTime()));
-    setWindowTitle(mainWindowTitle(state));
+    setWindowTitle(mainWindowTitle(state, history_.isModified()));
     panels_[0]->setText(bandPanelText(state));
     if (relayoutPending_) {
         Timer1->setInterval(kTimerInterval);
@@ -711,10 +713,14 @@ void MDIFormMain::ToolbarHelp_Click() {
 // ----------------------------------------------------------------------------------------
 // Commands
 
-void MDIFormMain::MenuNew_Click() { fileNew(globalState()); }
-void MDIFormMain::MenuOpen_Click() { fileOpen(globalState()); }
-void MDIFormMain::MenuSave_Click() { fileSave(globalState()); }
-void MDIFormMain::MenuSaveAs_Click() { fileSaveAs(globalState()); }
+void MDIFormMain::MenuNew_Click() {
+    if (fileNew(globalState())) imageReplaced();
+}
+void MDIFormMain::MenuOpen_Click() {
+    if (fileOpen(globalState())) fileOpened();
+}
+void MDIFormMain::MenuSave_Click() { saveFile(false); }
+void MDIFormMain::MenuSaveAs_Click() { saveFile(true); }
 void MDIFormMain::MenuExit_Click() { close(); }
 
 // After a model change the image starts again from the start-up file, with the model and
@@ -727,6 +733,7 @@ void MDIFormMain::MenuModelInformation_Click() {
     GlobalState& state = globalState();
     if (!state.ModelChanged) return;
     FreshData();  // a typed edit belongs to the image being discarded, not the rebuilt one
+    const ImageEditScope step(QStringLiteral("Model change"), QStringLiteral("更改机型"));
     loadStartupFile(state, StartupParts::ImageOnly);
     const ModelBytes bytes = modelBytesFromLimits(state.BandLowerMHz, state.BandUpperMHz);
     state.RadioImage[image::kModelByte] = bytes.model;
@@ -743,7 +750,7 @@ void MDIFormMain::transfer(bool read) {
     FreshData();
     globalState().TransferIsRead = read;
     FormProcess process(this);
-    process.exec();
+    if (process.exec() == QDialog::Accepted && read) imageReplaced();
 }
 
 void MDIFormMain::MenuRead_Click() { transfer(true); }

@@ -6,11 +6,14 @@
 #include <QIcon>
 #include <QMainWindow>
 
+#include "core/data_files.h"
 #include "core/global_state.h"
 #include "core/workbench.h"
+#include "editing/edit_history.h"
 
 class PageWindow;
 class QFrame;
+class RecentFilesMenu;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -45,8 +48,9 @@ inline const char* const kTreeKeyKey = "TreeKey";
 // The topic of the main window itself: the contents page.
 inline const char* const kMainHelpTopic = "index.htm";
 
-// Title bar and status texts of the main window for a state.
-QString mainWindowTitle(const GlobalState& state);
+// Title bar and status texts of the main window for a state; a modified image puts an
+// asterisk after the file name.
+QString mainWindowTitle(const GlobalState& state, bool modified = false);
 QString bandPanelText(const GlobalState& state);
 QString portPanelText(const GlobalState& state);
 
@@ -69,6 +73,12 @@ public:
     void windowMenuCheck(int id) override;
     void windowMenuRemove(int id) override;
     void showHelpTopic(const QString& topic) override;
+    void imageEdited(const ImageEdit& edit) override;
+    bool imageModified() const override;
+
+    // Opens a data file named on the command line, without the cover question.
+    void openStartFile(const QString& path);
+    const EditHistory& editHistory() const { return history_; }
 
     // Opens a page (1000..1002): brings it to the front when it is open, otherwise shows it
     // in PageWindowState (a minimized state opens it normal).
@@ -90,6 +100,10 @@ protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void createMenus();
@@ -130,6 +144,19 @@ private:
     void Timer1_Timer();
     void transfer(bool read);
 
+    // Undo, unsaved changes and recent files (mdi_form_main_editing.cpp).
+    void createEditingCommands();
+    void applyEditingTexts();
+    void refreshEditState();
+    void MenuUndo_Click();
+    void MenuRedo_Click();
+    void showImage(const ImageBytes& image);
+    void imageReplaced();
+    void fileOpened();
+    void imageSaved();
+    bool saveFile(bool askName);
+    void openFile(const QString& path, CoverQuestion question);
+
     // Menus and their items
     QMenu* MenuFile;
     QMenu* MenuMachine;
@@ -158,6 +185,10 @@ private:
     QAction* MenuCeng;
     QAction* MenuCloseAll;
     QAction* MenuAbout;
+    QAction* MenuUndo = nullptr;
+    QAction* MenuRedo = nullptr;
+    RecentFilesMenu* MenuRecentFiles = nullptr;
+    EditHistory history_;
     QHash<int, QAction*> windowEntries_;  // page entries of the Window menu by identifier
 
     // Tool bar, its image list and its buttons by key
@@ -174,7 +205,7 @@ private:
     QMdiArea* mdiArea_;
 
     // Status bar panels 1..4
-    QLabel* panels_[4];
+    QLabel* panels_[4] = {};
 
     QTimer* Timer1;
     int splitterTwips_ = tree_layout::kSplitterStart;

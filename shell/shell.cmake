@@ -59,6 +59,7 @@ install(CODE "
 ")
 install(FILES shell/desktop/${KORVA_DESKTOP_ID}.desktop DESTINATION share/applications)
 install(FILES shell/desktop/${KORVA_DESKTOP_ID}.xml DESTINATION share/mime/packages)
+install(FILES shell/desktop/${KORVA_DESKTOP_ID}.metainfo.xml DESTINATION share/metainfo)
 install(DIRECTORY ${korva_icon_dir}/ DESTINATION share/icons/hicolor)
 
 if(BUILD_TESTING)
@@ -69,5 +70,11 @@ if(BUILD_TESTING)
   if(DESKTOP_FILE_VALIDATE)
     add_test(NAME desktop_file
       COMMAND ${DESKTOP_FILE_VALIDATE} ${PROJECT_SOURCE_DIR}/shell/desktop/${KORVA_DESKTOP_ID}.desktop)
+  endif()
+  find_program(APPSTREAMCLI appstreamcli)
+  if(APPSTREAMCLI)
+    add_test(NAME metainfo_file
+      COMMAND ${APPSTREAMCLI} validate --no-net
+              ${PROJECT_SOURCE_DIR}/shell/desktop/${KORVA_DESKTOP_ID}.metainfo.xml)
   endif()
 endif()

@@ -21,6 +21,7 @@
 #include "core/radio_image.h"
 #include "core/value_helpers.h"
 #include "core/workbench.h"
+#include "editing/edit_history.h"
 
 QPointer<FormChannelEdit> FormChannelEdit::instance_;
 
@@ -33,6 +34,12 @@ constexpr int kWindowWidth = 7155;
 constexpr int kWindowHeight = 6390;
 
 GlobalState& state() { return globalState(); }
+
+// One undo step of the editor, named by the field: "Channel 3 receive frequency".
+ImageEditScope fieldStep(int channel, const char* english, const char* chinese) {
+    return ImageEditScope(QStringLiteral("Channel %1 %2").arg(channel).arg(QLatin1String(english)),
+                          QStringLiteral("信道%1%2").arg(channel).arg(QString::fromUtf8(chinese)));
+}
 
 }  // namespace
 
@@ -201,34 +208,38 @@ void FormChannelEdit::buildControls() {
             [this](ChannelRecord& channel) {
                 channel.setScanAdd(CheckScanAdd->checkState() == Qt::Checked);
             },
-            true);
+            true, "scan add", "扫描添加");
     });
     connect(CheckScramble, &QCheckBox::clicked, this, [this] {
         writeShown(
             [this](ChannelRecord& channel) {
                 channel.setScramble(CheckScramble->checkState() != Qt::Unchecked);
             },
-            true);
+            true, "scramble", "扰频");
     });
     connect(CheckCompand, &QCheckBox::clicked, this, [this] {
         writeShown(
             [this](ChannelRecord& channel) {
                 channel.setCompand(CheckCompand->checkState() == Qt::Checked);
             },
-            false);
+            false, "compand", "压扩");
     });
     const auto activated = qOverload<int>(&QComboBox::activated);
     connect(ComboTxPower, activated, this, [this](int index) {
-        writeShown([index](ChannelRecord& channel) { channel.setHighPower(index != 0); }, true);
+        writeShown([index](ChannelRecord& channel) { channel.setHighPower(index != 0); }, true,
+                   "Tx power", "发射功率");
     });
     connect(ComboSpace, activated, this, [this](int index) {
-        writeShown([index](ChannelRecord& channel) { channel.setWideSpacing(index != 0); }, true);
+        writeShown([index](ChannelRecord& channel) { channel.setWideSpacing(index != 0); }, true,
+                   "channel spacing", "宽/窄带");
     });
     connect(ComboScrambleType, activated, this, [this](int index) {
-        writeShown([index](ChannelRecord& channel) { channel.setScrambleType(index); }, true);
+        writeShown([index](ChannelRecord& channel) { channel.setScrambleType(index); }, true,
+                   "scramble type", "扰频组别");
     });
     connect(ComboBusyLock, activated, this, [this](int index) {
-        writeShown([index](ChannelRecord& channel) { channel.setBusyLock(index); }, false);
+        writeShown([index](ChannelRecord& channel) { channel.setBusyLock(index); }, false,
+                   "busy channel lock-out", "繁忙锁定");
     });
 
     connect(CommandHelp, &QPushButton::clicked, this,
@@ -395,6 +406,7 @@ void FormChannelEdit::commitPending() {
 void FormChannelEdit::commitReceive() {
     if (Refreshing || committing_ || !TextRxFreq->isModified()) return;
     GlobalState& s = state();
+    const ImageEditScope step = fieldStep(shownChannel_, "receive frequency", "接收频率");
     committing_ = true;
     TextRxFreq->setModified(false);
     CommitReceiveFrequency(s, shownChannel_ - 1, TextRxFreq->text(), NumberReading::Locale,
@@ -407,6 +419,7 @@ void FormChannelEdit::commitReceive() {
 void FormChannelEdit::commitTransmit() {
     if (Refreshing || committing_ || !TextTxFreq->isModified()) return;
     GlobalState& s = state();
+    const ImageEditScope step = fieldStep(shownChannel_, "transmit frequency", "发射频率");
     committing_ = true;
     TextTxFreq->setModified(false);
     CommitTransmitFrequency(s, shownChannel_ - 1, TextTxFreq->text(), NumberReading::Locale,
@@ -436,9 +449,10 @@ void FormChannelEdit::chooseTone(QComboBox* box, int index) {
 }
 
 // Writes one field of the shown channel's record, unless the window is filling itself.
-void FormChannelEdit::writeShown(const std::function<void(ChannelRecord&)>& write,
-                                 bool refreshGrid) {
+void FormChannelEdit::writeShown(const std::function<void(ChannelRecord&)>& write, bool refreshGrid,
+                                 const char* english, const char* chinese) {
     if (Refreshing) return;
+    const ImageEditScope step = fieldStep(shownChannel_, english, chinese);
     ChannelRecord channel(state().RadioImage, shownChannel_ - 1);
     write(channel);
     if (refreshGrid) state().ChannelGridStale = true;
@@ -446,12 +460,27 @@ void FormChannelEdit::writeShown(const std::function<void(ChannelRecord&)>& writ
 
 void FormChannelEdit::writeToneWord(QComboBox* box, ToneWord word) {
     GlobalState& s = state();
+    const ImageEditScope step = box == ComboDecode
+                                    ? fieldStep(shownChannel_, "CTCSS/DCS decode", "解码")
+                                    : fieldStep(shownChannel_, "CTCSS/DCS encode", "编码");
     ChannelRecord channel(s.RadioImage, shownChannel_ - 1);
     if (box == ComboDecode)
         channel.setDecodeTone(word);
     else
         channel.setEncodeTone(word);
     s.ChannelGridStale = true;
+}
+
+// Escape in a frequency or tone box: the box shows the stored value again, nothing is
+// written.
+void FormChannelEdit::discardTyping(QObject* box) {
+    QLineEdit* field = box == TextRxFreq   ? TextRxFreq
+                       : box == TextTxFreq ? TextTxFreq
+                                           : static_cast<QComboBox*>(box)->lineEdit();
+    if (!field->isModified()) return;
+    field->setModified(false);
+    AnalyseOneChannel();
+    if (auto* edit = qobject_cast<QLineEdit*>(box)) edit->selectAll();
 }
 
 // ---- Events -------------------------------------------------------------------------------
@@ -466,6 +495,12 @@ bool FormChannelEdit::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
             workbench().showHelpTopic(help_topic::kChannelEdit);
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier &&
+            (watched == TextRxFreq || watched == TextTxFreq || watched == ComboDecode ||
+             watched == ComboEncode)) {
+            discardTyping(watched);
             return true;
         }
         if (watched == TextRxFreq || watched == TextTxFreq) {

@@ -59,7 +59,10 @@ private:
     void commitTone(QComboBox* box);
     void chooseTone(QComboBox* box, int index);
     void writeToneWord(QComboBox* box, ToneWord word);
-    void writeShown(const std::function<void(ChannelRecord&)>& write, bool refreshGrid);
+    // english and chinese name the field in the undo step ("scan add").
+    void writeShown(const std::function<void(ChannelRecord&)>& write, bool refreshGrid,
+                    const char* english, const char* chinese);
+    void discardTyping(QObject* box);
 
     QGroupBox* FrameChannel = nullptr;
     QLabel* LabelChannel = nullptr;

@@ -24,6 +24,7 @@
 #include "channels/ui/form_qt_dqt_copy.h"
 #include "core/value_helpers.h"
 #include "core/workbench.h"
+#include "editing/edit_history.h"
 
 namespace {
 
@@ -58,6 +59,27 @@ constexpr Caption kCaptions[FormChannelInformation::kColumnCount] = {
 };
 
 const QString kMoreText = QStringLiteral(">>");
+
+// One undo step of the page: "Channel 3 receive frequency", "Delete channel 5", ...
+struct StepText {
+    const char* english;
+    const char* chinese;
+};
+constexpr StepText kColumnSteps[FormChannelInformation::kColumnCount] = {
+    {"", ""},
+    {"Channel %1 receive frequency", "信道%1接收频率"},
+    {"Channel %1 transmit frequency", "信道%1发射频率"},
+    {"Channel %1 CTCSS/DCS decode", "信道%1解码"},
+    {"Channel %1 CTCSS/DCS encode", "信道%1编码"},
+    {"Channel %1 Tx power", "信道%1发射功率"},
+    {"Channel %1 scan add", "信道%1扫描添加"},
+    {"Channel %1 channel spacing", "信道%1宽/窄带"},
+    {"", ""},
+};
+ImageEditScope channelStep(StepText text, int channel) {
+    return ImageEditScope(QString::fromUtf8(text.english).arg(channel),
+                          QString::fromUtf8(text.chinese).arg(channel));
+}
 
 // Entries of the fixed lists (list index = stored value, scan add: 0 = in the list).
 constexpr int kPowerHigh = 1;
@@ -482,6 +504,7 @@ void FormChannelInformation::commitText1() {
     QString text = Text1->text();
     // A cell left as it was writes nothing: looking at a channel never changes it.
     if (text != editOriginal_) {
+        const ImageEditScope step = channelStep(kColumnSteps[column], row);
         if (column == Col::kColRx)
             storeReceive(row, text);
         else
@@ -539,6 +562,7 @@ void FormChannelInformation::commitCombo(int k) {
     const int column = editColumn_;
     const int c = row - 1;
     committing_ = true;
+    const ImageEditScope step = channelStep(kColumnSteps[column], row);
     QString text;
     if (box->isEditable()) {
         text = box->currentText();
@@ -626,6 +650,24 @@ void FormChannelInformation::keyPressEvent(QKeyEvent* event) {
 }
 
 bool FormChannelInformation::handleEditorKey(QObject* watched, QKeyEvent* event) {
+    // Escape puts back what the cell held and closes its editor without writing.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (watched == Text1) {
+            Text1->setText(editOriginal_);
+            commitText1();
+            return true;
+        }
+        for (int k = 0; k < 5; ++k) {
+            QComboBox* box = Combo1[k];
+            if (watched != box) continue;
+            if (box->isEditable())
+                box->setEditText(editOriginal_);
+            else
+                box->setCurrentIndex(box->findText(editOriginal_));
+            commitCombo(k);
+            return true;
+        }
+    }
     if (watched == Text1) {
         if (channel_ui::isEnterKey(event)) {
             EnterPressed = true;
@@ -700,6 +742,8 @@ void FormChannelInformation::openChannelEditor() { FormChannelEdit::open(); }
 void FormChannelInformation::openChannelCopy() {
     const int channel = globalState().SelectedChannel;
     if (cellText(channel, Col::kColRx).isEmpty()) return;
+    const ImageEditScope step(QStringLiteral("Channel copy from channel %1").arg(channel),
+                              QStringLiteral("信道复制（信道%1）").arg(channel));
     FormChannelCopy dialog(channel, this);
     dialog.exec();
     afterCopyDialog();
@@ -708,6 +752,8 @@ void FormChannelInformation::openChannelCopy() {
 void FormChannelInformation::openFrequencyCopy() {
     const int channel = globalState().SelectedChannel;
     if (cellText(channel, Col::kColRx).isEmpty()) return;
+    const ImageEditScope step(QStringLiteral("Frequency copy to channel %1").arg(channel),
+                              QStringLiteral("频率复制（信道%1）").arg(channel));
     FormFrequencyCopy dialog(channel, cellText(channel, Col::kColRx), this);
     dialog.exec();
     afterCopyDialog();
@@ -716,6 +762,8 @@ void FormChannelInformation::openFrequencyCopy() {
 void FormChannelInformation::openToneCopy() {
     const int channel = globalState().SelectedChannel;
     if (cellText(channel, Col::kColTx).isEmpty()) return;
+    const ImageEditScope step(QStringLiteral("CTCSS/DCS copy to channel %1").arg(channel),
+                              QStringLiteral("QT/DQT复制（信道%1）").arg(channel));
     FormQtDqtCopy dialog(channel, cellText(channel, Col::kColDecode), this);
     dialog.exec();
     afterCopyDialog();
@@ -732,6 +780,8 @@ void FormChannelInformation::afterCopyDialog() {
 
 void FormChannelInformation::insertChannel() {
     GlobalState& state = globalState();
+    const ImageEditScope step(QStringLiteral("Insert channel %1").arg(state.SelectedChannel),
+                              QStringLiteral("插入信道%1").arg(state.SelectedChannel));
     if (!InsertChannel(state.RadioImage, state.SelectedChannel)) return;
     refillGrid();
     state.ChannelEditStale = true;
@@ -739,6 +789,8 @@ void FormChannelInformation::insertChannel() {
 
 void FormChannelInformation::deleteChannel() {
     GlobalState& state = globalState();
+    const ImageEditScope step(QStringLiteral("Delete channel %1").arg(state.SelectedChannel),
+                              QStringLiteral("删除信道%1").arg(state.SelectedChannel));
     DeleteChannel(state.RadioImage, state.SelectedChannel);
     refillGrid();
     state.ChannelEditStale = true;

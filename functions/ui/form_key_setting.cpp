@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/workbench.h"
+#include "editing/edit_history.h"
 #include "functions/key_assignment.h"
 
 namespace {
@@ -87,6 +88,9 @@ void FormKeySetting::AnalyseKeySetting() {
 
 void FormKeySetting::keyChosen(int index, int entry) {
     if (refreshing_) return;
+    const ImageEditScope step(
+        QStringLiteral("Key setting: %1").arg(QLatin1String(kKeyCaptions[index])),
+        QStringLiteral("键设定：%1").arg(QLatin1String(kKeyCaptions[index])));
     uint8_t& assignment = globalState().RadioImage[keys::kAssignment];
     assignment = withKeyFunction(assignment, index, entry);
 }

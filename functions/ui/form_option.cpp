@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/workbench.h"
+#include "editing/edit_history.h"
 
 namespace {
 
@@ -22,6 +23,27 @@ T* named(const char* name, QWidget* parent) {
     auto* widget = new T(parent);
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
+}
+
+// Names of the settings in the undo steps: "Function setup: Squelch level".
+struct SettingName {
+    const char* english;
+    const char* chinese;
+};
+constexpr SettingName kListNames[] = {
+    {"Time out timer", "超时定时器"},
+    {"TOT warning time", "超时定时器预警"},
+    {"Squelch level", "静噪等级"},
+    {"Voice prompt", "提示音"},
+};
+constexpr SettingName kCheckNames[] = {
+    {"Battery save", "省电"},    {"Scramble", "扰频激活"}, {"Beep", "哔音使能"},
+    {"Roger", "发射结束提示音"}, {"Freq hopping", "跳频"},
+};
+
+ImageEditScope settingStep(const SettingName& name) {
+    return ImageEditScope(QStringLiteral("Function setup: %1").arg(QLatin1String(name.english)),
+                          QStringLiteral("功能设定：%1").arg(QString::fromUtf8(name.chinese)));
 }
 
 }  // namespace
@@ -152,11 +174,13 @@ void FormOption::AnalyseOption() {
 
 void FormOption::listChosen(OptionList list, int entry) {
     if (refreshing_) return;
+    const ImageEditScope step = settingStep(kListNames[int(list)]);
     writeOptionList(globalState().RadioImage, list, entry);
 }
 
 void FormOption::checkClicked(OptionCheck check, bool ticked) {
     if (refreshing_) return;
+    const ImageEditScope step = settingStep(kCheckNames[int(check)]);
     writeOptionCheck(globalState().RadioImage, check, ticked);
 }
 

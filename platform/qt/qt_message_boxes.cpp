@@ -30,10 +30,18 @@ BoxAnswer QtMessageBoxes::show(const QString& title, const QString& text, BoxIco
             box.setDefaultButton(QMessageBox::Retry);
             box.setEscapeButton(QMessageBox::Cancel);
             break;
+        case BoxButtons::SaveDiscardCancel:
+            box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard |
+                                   QMessageBox::Cancel);
+            box.setDefaultButton(QMessageBox::Save);
+            box.setEscapeButton(QMessageBox::Cancel);
+            break;
     }
     switch (box.exec()) {
         case QMessageBox::Ok: return BoxAnswer::Ok;
         case QMessageBox::Retry: return BoxAnswer::Retry;
+        case QMessageBox::Save: return BoxAnswer::Save;
+        case QMessageBox::Discard: return BoxAnswer::Discard;
         default: return buttons == BoxButtons::Ok ? BoxAnswer::Ok : BoxAnswer::Cancel;
     }
 }

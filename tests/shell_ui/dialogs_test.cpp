@@ -439,7 +439,7 @@ private slots:
             QCOMPARE(window.mdiArea()->subWindowList().size(), 1);
             QTRY_COMPARE_WITH_TIMEOUT(
                 window.windowTitle(),
-                QStringLiteral("KORVA-77[UHF: 450 - 530 MHz] [FileName:abc.rdat]"), 1000);
+                QStringLiteral("KORVA-77[UHF: 450 - 530 MHz] [FileName:abc.rdat*]"), 1000);
         } else {
             QCOMPARE(state.BandLowerMHz, 400);
             QCOMPARE(state.BandUpperMHz, 480);

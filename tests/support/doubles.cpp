@@ -6,7 +6,11 @@ BoxAnswer RecordingMessageBoxes::show(const QString& title, const QString& text,
                                       BoxButtons buttons) {
     shown.append({title, text, icon, buttons});
     if (!answers.isEmpty()) return answers.takeFirst();
-    return buttons == BoxButtons::RetryCancel ? BoxAnswer::Retry : BoxAnswer::Ok;
+    switch (buttons) {
+        case BoxButtons::RetryCancel: return BoxAnswer::Retry;
+        case BoxButtons::SaveDiscardCancel: return BoxAnswer::Save;
+        default: return BoxAnswer::Ok;
+    }
 }
 
 QStringList RecordingMessageBoxes::texts() const {

@@ -18,7 +18,7 @@ class RecordingMessageBoxes : public MessageBoxes {
 public:
     QList<ShownBox> shown;
     // Answers given in order; when the script runs out the default button answers
-    // (OK, or Retry for Retry+Cancel).
+    // (OK, Retry for Retry+Cancel, Save for Save+Discard+Cancel).
     QList<BoxAnswer> answers;
 
     BoxAnswer show(const QString& title, const QString& text, BoxIcon icon,
