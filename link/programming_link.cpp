@@ -75,7 +75,7 @@ void ProgrammingLink::start(const QString& caption) {
 // first block. A port lost on the way is opened again.
 void ProgrammingLink::restart() {
     if (verifying_ && !port_.isOpen()) {
-        endVerify(VerifyOutcome::Status::NotVerified, pick("the port is closed", "端口已关闭"));
+        endVerify(VerifyOutcome::Status::NotVerified, pick(global_, "the port is closed", "端口已关闭"));
         return;
     }
     state_ = LinkState::Idle;
@@ -159,7 +159,7 @@ void ProgrammingLink::failedEntryAttempt() {
             restart();
         else
             endVerify(VerifyOutcome::Status::NotVerified,
-                      pick("the radio did not answer", "对讲机无应答"));
+                      pick(global_, "the radio did not answer", "对讲机无应答"));
         return;
     }
     ++retryCount_;
@@ -174,7 +174,7 @@ void ProgrammingLink::failedEntryAttempt() {
 void ProgrammingLink::wrongReply() {
     if (verifying_) {
         endVerify(VerifyOutcome::Status::NotVerified,
-                  pick("the radio answered wrongly", "对讲机应答错误"));
+                  pick(global_, "the radio answered wrongly", "对讲机应答错误"));
         return;
     }
     askCheckConnection();
@@ -203,7 +203,7 @@ void ProgrammingLink::handleIdentification(const QByteArray& reply) {
     if (verifying_ && byteAt(reply, kIdModelByte) != writtenModel_) {
         write(kEnd);
         endVerify(VerifyOutcome::Status::NotVerified,
-                  pick("a radio of another model answered", "应答的是另一型号的对讲机"));
+                  pick(global_, "a radio of another model answered", "应答的是另一型号的对讲机"));
         return;
     }
     if (!reading_ && !verifying_) writtenModel_ = byteAt(reply, kIdModelByte);
@@ -379,7 +379,7 @@ void ProgrammingLink::abandonVerify() {
     timer_.stop();
     verifying_ = false;
     verify_.status = VerifyOutcome::Status::NotVerified;
-    verify_.reason = pick("cancelled", "已取消");
+    verify_.reason = pick(global_, "cancelled", "已取消");
 }
 
 void ProgrammingLink::backUpRead() {
