@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -198,6 +199,33 @@ private slots:
             QCOMPARE(uint8_t(after[0x3A]), uint8_t(sent[0x3A] ^ 0x01));
         else
             QCOMPARE(after.left(0x300), sent);
+    }
+
+    // Cancel while the write is read back: the write stands, the check is reported as not
+    // done.
+    void cancelDuringTheReadBack() {
+        RadioSimProcess sim(kSimulator);
+        QVERIFY2(sim.start({"--silent-after", "1"}), qPrintable(sim.error()));
+        doubles->settings.values.insert(QStringLiteral("Ports/COM1"), sim.device());
+        doubles->settings.values.insert(QStringLiteral("VerifyAfterWrite"), "True");
+        ScopedWorkbench bench;
+        globalState().RadioImage = patternImage(41);
+        globalState().TransferIsRead = false;
+        FormProcess form;
+        QSignalSpy finished(&form, &QDialog::finished);
+        form.show();
+        button(form, "CommandWrite")->click();
+        auto* label = form.findChild<QLabel*>(QStringLiteral("LabelProcess"));
+        QVERIFY(QTest::qWaitFor([&] { return label->text() == QStringLiteral("Verify:%"); },
+                                10000));
+        button(form, "CommandCancel")->click();
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.first().first().toInt(), int(QDialog::Accepted));
+        QCOMPARE(doubles->messages.texts(),
+                 QStringList{"Write not verified: cancelled.\nThe data were written but could "
+                             "not be read back."});
+        QVERIFY(!globalState().TransferSucceeded);
+        QVERIFY(!globalState().TransferIsRead);
     }
 
     // Compare reads into a scratch image and leaves everything alone until "Load Radio Data",
