@@ -383,7 +383,8 @@ private:
         }
         if (frame[0] == kWrite) {
             for (int j = 0; j < 16; ++j)
-                if (address + j < 1024) memory_[static_cast<size_t>(address + j)] = stored(address + j, frame[4 + j]);
+                if (address + j < 1024)
+                    memory_[static_cast<size_t>(address + j)] = stored(address + j, frame[4 + j]);
         }
         if (options_.dropAfter >= 0 && block == options_.dropAfter + 1 && !dropDone_) {
             dropDone_ = true;

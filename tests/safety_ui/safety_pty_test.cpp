@@ -54,10 +54,14 @@ QPushButton* button(QWidget& form, const char* name) {
 QStringList frames(const QByteArray& log) {
     QStringList found;
     for (const QString& line : QString::fromLocal8Bit(log).split(QLatin1Char('\n'))) {
-        if (line.contains(QLatin1String("<- entry frame"))) found << QStringLiteral("entry");
-        else if (line.contains(QLatin1String("<- E: end"))) found << QStringLiteral("E");
-        else if (line.contains(QLatin1String("<- R 0x"))) found << line.mid(line.indexOf("<- R") + 3, 7);
-        else if (line.contains(QLatin1String("<- W 0x"))) found << line.mid(line.indexOf("<- W") + 3, 7);
+        if (line.contains(QLatin1String("<- entry frame")))
+            found << QStringLiteral("entry");
+        else if (line.contains(QLatin1String("<- E: end")))
+            found << QStringLiteral("E");
+        else if (line.contains(QLatin1String("<- R 0x")))
+            found << line.mid(line.indexOf("<- R") + 3, 7);
+        else if (line.contains(QLatin1String("<- W 0x")))
+            found << line.mid(line.indexOf("<- W") + 3, 7);
     }
     return found;
 }
@@ -65,7 +69,11 @@ QStringList frames(const QByteArray& log) {
 QStringList blockFrames(char kind, int end) {
     QStringList list;
     for (int address = 0; address < end; address += 16)
-        list << QStringLiteral("%1 0x%2").arg(QLatin1Char(kind)).arg(address, 3, 16, QLatin1Char('0')).toUpper().replace("0X", "0x");
+        list << QStringLiteral("%1 0x%2")
+                    .arg(QLatin1Char(kind))
+                    .arg(address, 3, 16, QLatin1Char('0'))
+                    .toUpper()
+                    .replace("0X", "0x");
     return list;
 }
 
@@ -148,8 +156,8 @@ private slots:
         QVERIFY(globalState().RadioImage == radio);
         QCOMPARE(doubles->messages.shown.size(), 1);
         const QString warning = doubles->messages.shown[0].text;
-        QVERIFY2(warning.startsWith(QStringLiteral("The backup %1/Zorvek/KORVA-77/backups")
-                                        .arg(dataHome->path())),
+        QVERIFY2(warning.startsWith(
+                     QStringLiteral("The backup %1/Zorvek/KORVA-77/backups").arg(dataHome->path())),
                  qPrintable(warning));
         QCOMPARE(doubles->messages.shown[0].icon, BoxIcon::Warning);
         QCOMPARE(transfer(false), int(QDialog::Accepted));
@@ -161,16 +169,17 @@ private slots:
         QTest::addColumn<bool>("verify");
         QTest::addColumn<QStringList>("messages");
         QTest::newRow("off: the write alone") << QStringList{} << false << QStringList{};
-        QTest::newRow("on: verified") << QStringList{} << true
-                                      << QStringList{"Write verified"};
+        QTest::newRow("on: verified") << QStringList{} << true << QStringList{"Write verified"};
         QTest::newRow("on: a bit of channel 3 flipped")
             << QStringList{"--corrupt", "3A"} << true
-            << QStringList{"Write verify failed: the radio holds other data than were written "
-                           "in:\nChannel 3"};
+            << QStringList{
+                   "Write verify failed: the radio holds other data than were written "
+                   "in:\nChannel 3"};
         QTest::newRow("on: silent after the write")
             << QStringList{"--silent-after", "1"} << true
-            << QStringList{"Write not verified: the radio did not answer.\nThe data were "
-                           "written but could not be read back."};
+            << QStringList{
+                   "Write not verified: the radio did not answer.\nThe data were "
+                   "written but could not be read back."};
     }
     void verifyAfterWrite() {
         QFETCH(QStringList, radioOptions);
@@ -216,8 +225,8 @@ private slots:
         form.show();
         button(form, "CommandWrite")->click();
         auto* label = form.findChild<QLabel*>(QStringLiteral("LabelProcess"));
-        QVERIFY(QTest::qWaitFor([&] { return label->text() == QStringLiteral("Verify:%"); },
-                                10000));
+        QVERIFY(
+            QTest::qWaitFor([&] { return label->text() == QStringLiteral("Verify:%"); }, 10000));
         button(form, "CommandCancel")->click();
         QCOMPARE(finished.size(), 1);
         QCOMPARE(finished.first().first().toInt(), int(QDialog::Accepted));
@@ -241,7 +250,8 @@ private slots:
         EditRecordingWorkbench bench;
         GlobalState& state = globalState();
         state.RadioImage = radio;  // but channel 3 receives elsewhere
-        StoreFrequencyText(state.RadioImage, ChannelRecordOffset(2), QStringLiteral("462.62500"), ".");
+        StoreFrequencyText(state.RadioImage, ChannelRecordOffset(2), QStringLiteral("462.62500"),
+                           ".");
         const ImageBytes before = state.RadioImage;
         state.SpecialCodeAllowed = true;
 
@@ -258,8 +268,8 @@ private slots:
             } else if (modal->objectName() == QLatin1String("FormCompare")) {
                 auto* list = modal->findChild<QListWidget*>(QStringLiteral("ListDifferences"));
                 for (int i = 0; i < list->count(); ++i) shown << list->item(i)->text();
-                imageUntouchedWhileShown = state.RadioImage == before &&
-                                           state.SpecialCodeAllowed && !state.TransferSucceeded;
+                imageUntouchedWhileShown = state.RadioImage == before && state.SpecialCodeAllowed &&
+                                           !state.TransferSucceeded;
                 button(*modal, "CommandLoad")->click();
             }
         });
@@ -269,7 +279,8 @@ private slots:
 
         QVERIFY(clickedRead);
         QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown[0], QStringLiteral("Channel 3: Receive: radio 462.60000, current 462.62500"));
+        QCOMPARE(shown[0],
+                 QStringLiteral("Channel 3: Receive: radio 462.60000, current 462.62500"));
         QVERIFY(imageUntouchedWhileShown);
         QVERIFY(state.RadioImage == radio);
         QVERIFY(!state.SpecialCodeAllowed);
@@ -301,10 +312,11 @@ private slots:
         auto* list = dialog.findChild<QListWidget*>(QStringLiteral("ListDifferences"));
         QCOMPARE(list->count(), 1);
         QCOMPARE(list->item(0)->text(), text);
-        QCOMPARE(dialog.windowTitle(), english ? QStringLiteral("Compare With Radio")
-                                               : QStringLiteral("与对讲机比较"));
-        QCOMPARE(button(dialog, "CommandLoad")->text(),
-                 english ? QStringLiteral("&Load Radio Data") : QStringLiteral("载入对讲机数据(&L)"));
+        QCOMPARE(dialog.windowTitle(),
+                 english ? QStringLiteral("Compare With Radio") : QStringLiteral("与对讲机比较"));
+        QCOMPARE(button(dialog, "CommandLoad")->text(), english
+                                                            ? QStringLiteral("&Load Radio Data")
+                                                            : QStringLiteral("载入对讲机数据(&L)"));
     }
 
 private:

@@ -34,14 +34,14 @@ private slots:
         QTest::addColumn<bool>("english");
         QTest::addColumn<QStringList>("program");
         QTest::addColumn<QStringList>("setting");
-        QTest::newRow("English")
-            << true
-            << QStringList{"&Read From Radio", "&Write To Radio", "&Compare With Radio"}
-            << QStringList{"Set &Com", "Set &Language", "&Verify After Write"};
-        QTest::newRow("Chinese")
-            << false
-            << QStringList{"从对讲机读出数据(&R)", "向对讲机写入数据(&W)", "与对讲机比较(&C)"}
-            << QStringList{"串口设置(&C)", "语言设置(&L)", "写频后校验(&V)"};
+        QTest::newRow("English") << true
+                                 << QStringList{"&Read From Radio", "&Write To Radio",
+                                                "&Compare With Radio"}
+                                 << QStringList{"Set &Com", "Set &Language", "&Verify After Write"};
+        QTest::newRow("Chinese") << false
+                                 << QStringList{"从对讲机读出数据(&R)", "向对讲机写入数据(&W)",
+                                                "与对讲机比较(&C)"}
+                                 << QStringList{"串口设置(&C)", "语言设置(&L)", "写频后校验(&V)"};
     }
     void itemsInBothLanguages() {
         QFETCH(bool, english);

@@ -60,8 +60,8 @@ QByteArray ScriptedRadio::answer(const QByteArray& frame) {
         const int address = addressOf(frame);
         writeBlocks << address;
         for (int j = 0; j < 16; ++j)
-            memory[(address + j) % 1024] = static_cast<uint8_t>(frame[kBlockHeaderSize + j]) ^
-                                           corrupt.value(address + j, 0);
+            memory[(address + j) % 1024] =
+                static_cast<uint8_t>(frame[kBlockHeaderSize + j]) ^ corrupt.value(address + j, 0);
         if (n == dropBlock) {
             dropBlock = -1;
             return {};
