@@ -16,7 +16,7 @@ namespace safety {
 
 namespace {
 
-QString tr2(bool english, const char* en, const char* zh) {
+QString inLanguage(bool english, const char* en, const char* zh) {
     return english ? QString::fromUtf8(en) : QString::fromUtf8(zh);
 }
 
@@ -30,7 +30,7 @@ QString hexByte(uint8_t value) {
 }
 
 QString onOff(bool english, bool on) {
-    return on ? tr2(english, "On", "开") : tr2(english, "Off", "关");
+    return on ? inLanguage(english, "On", "开") : inLanguage(english, "Off", "关");
 }
 
 // "Receive: radio 462.55000, current 462.57500"
@@ -79,7 +79,7 @@ QString modelText(const ImageBytes& bytes, bool english) {
 
 QString passwordText(const ImageBytes& bytes, bool english) {
     const QString text = passwordFromBytes(bytes.data() + image::kPassword, image::kPasswordSize);
-    if (text.isEmpty()) return tr2(english, "(none)", "（无）");
+    if (text.isEmpty()) return inLanguage(english, "(none)", "（无）");
     return QStringLiteral("\"%1\"").arg(text);
 }
 
@@ -173,7 +173,7 @@ QStringList settingDifferences(const std::vector<Setting>& settings, const Image
         if (setting.secondOffset >= 0)
             differs = differs || radio[setting.secondOffset] != current[setting.secondOffset];
         if (!differs) continue;
-        parts << sides(english, tr2(english, setting.english, setting.chinese),
+        parts << sides(english, inLanguage(english, setting.english, setting.chinese),
                        setting.text(radio, english), setting.text(current, english));
         covered[setting.offset] |= setting.mask;
         if (setting.secondOffset >= 0) covered[setting.secondOffset] = 0xFF;
@@ -190,7 +190,7 @@ QString channelLine(int c, ImageBytes& radio, ImageBytes& current, bool english,
     const int base = ChannelRecordOffset(c);
     const ScanBitPlace scan = ScanBitLocation(c + 1);
     const uint8_t scanMask = static_cast<uint8_t>(1u << scan.bit);
-    const QString empty = tr2(english, "(empty)", "（空）");
+    const QString empty = inLanguage(english, "(empty)", "（空）");
     QStringList parts;
 
     auto frequency = [&](const ImageBytes& image, int field) {
@@ -200,7 +200,7 @@ QString channelLine(int c, ImageBytes& radio, ImageBytes& current, bool english,
     auto field = [&](const char* en, const char* zh, const QString& ra, const QString& cu, int byte,
                      uint8_t mask) {
         if (ra == cu) return;
-        parts << sides(english, tr2(english, en, zh), ra, cu);
+        parts << sides(english, inLanguage(english, en, zh), ra, cu);
         covered[base + byte] |= mask;
     };
 
@@ -216,7 +216,7 @@ QString channelLine(int c, ImageBytes& radio, ImageBytes& current, bool english,
         // An empty channel has no other fields worth naming: the whole record differs.
         for (int k = 0; k < record::kSize; ++k) covered[base + k] = 0xFF;
         covered[scan.byteOffset] |= scanMask;
-        return prefixed(english, tr2(english, "Channel %1", "信道 %1").arg(c + 1),
+        return prefixed(english, inLanguage(english, "Channel %1", "信道 %1").arg(c + 1),
                         joinFields(english, parts));
     }
     const int before = parts.size();
@@ -235,35 +235,36 @@ QString channelLine(int c, ImageBytes& radio, ImageBytes& current, bool english,
           0xFF);
     if (parts.size() > beforeEncode) covered[base + record::kEncodeTone + 1] = 0xFF;
     auto power = [&](bool high) {
-        return high ? tr2(english, "High", "高") : tr2(english, "Low", "低");
+        return high ? inLanguage(english, "High", "高") : inLanguage(english, "Low", "低");
     };
     field("Power", "功率", power(a.highPower()), power(b.highPower()), record::kOptions,
           1u << record::kHighPowerBit);
     if (a.scanAdd() != b.scanAdd()) {
-        parts << sides(english, tr2(english, "Scan", "扫描"), onOff(english, a.scanAdd()),
+        parts << sides(english, inLanguage(english, "Scan", "扫描"), onOff(english, a.scanAdd()),
                        onOff(english, b.scanAdd()));
         covered[scan.byteOffset] |= scanMask;
     }
     auto spacing = [&](bool wide) {
-        return wide ? tr2(english, "Wide 25K", "宽带 25K")
-                    : tr2(english, "Narrow 12.5K", "窄带 12.5K");
+        return wide ? inLanguage(english, "Wide 25K", "宽带 25K")
+                    : inLanguage(english, "Narrow 12.5K", "窄带 12.5K");
     };
     field("Spacing", "带宽", spacing(a.wideSpacing()), spacing(b.wideSpacing()), record::kFlags,
           1u << record::kWideSpacingBit);
     auto busy = [&](int lock) {
         switch (lock) {
             case BusyLockCarrier:
-                return tr2(english, "Carrier", "载波");
+                return inLanguage(english, "Carrier", "载波");
             case BusyLockQtDqt:
                 return QStringLiteral("QT/DQT");
             default:
-                return tr2(english, "Off", "关");
+                return inLanguage(english, "Off", "关");
         }
     };
     field("Busy lock", "遇忙禁发", busy(a.busyLock()), busy(b.busyLock()), record::kFlags,
           record::kBusyLockMask);
     auto scramble = [&](const ChannelRecord& rec) {
-        return rec.scramble() ? QString::number(rec.scrambleType() + 1) : tr2(english, "Off", "关");
+        return rec.scramble() ? QString::number(rec.scrambleType() + 1)
+                              : inLanguage(english, "Off", "关");
     };
     field("Scramble", "扰频", scramble(a), scramble(b), record::kFlags,
           (1u << record::kScrambleBit) | record::kScrambleTypeMask);
@@ -272,7 +273,7 @@ QString channelLine(int c, ImageBytes& radio, ImageBytes& current, bool english,
     field("Special code", "特殊码", onOff(english, a.specialCode()),
           onOff(english, b.specialCode()), record::kOptions, 1u << record::kSpecialCodeBit);
     if (parts.isEmpty()) return QString();
-    return prefixed(english, tr2(english, "Channel %1", "信道 %1").arg(c + 1),
+    return prefixed(english, inLanguage(english, "Channel %1", "信道 %1").arg(c + 1),
                     joinFields(english, parts));
 }
 
@@ -298,10 +299,10 @@ QStringList otherBytes(const ImageBytes& radio, const ImageBytes& current, bool 
             r << QStringLiteral("...");
             c << QStringLiteral("...");
         }
-        const QString where =
-            i == end
-                ? tr2(english, "Byte %1", "字节 %1").arg(hexAddress(i))
-                : tr2(english, "Bytes %1-%2", "字节 %1-%2").arg(hexAddress(i), hexAddress(end));
+        const QString where = i == end
+                                  ? inLanguage(english, "Byte %1", "字节 %1").arg(hexAddress(i))
+                                  : inLanguage(english, "Bytes %1-%2", "字节 %1-%2")
+                                        .arg(hexAddress(i), hexAddress(end));
         lines << (english ? QStringLiteral("%1: radio %2, current %3")
                           : QStringLiteral("%1：对讲机 %2，当前 %3"))
                      .arg(where, r.join(QLatin1Char(' ')), c.join(QLatin1Char(' ')));
@@ -322,8 +323,8 @@ QStringList compareImages(const ImageBytes& radio, const ImageBytes& current, bo
         modelDiffers =
             modelDiffers || radio[image::kModelRecord + k] != current[image::kModelRecord + k];
     if (modelDiffers) {
-        lines << sides(english, tr2(english, "Model/band", "机型/频段"), modelText(radio, english),
-                       modelText(current, english));
+        lines << sides(english, inLanguage(english, "Model/band", "机型/频段"),
+                       modelText(radio, english), modelText(current, english));
         for (int k = 0; k < image::kModelRecordSize; ++k) covered[image::kModelRecord + k] = 0xFF;
     }
 
@@ -337,16 +338,16 @@ QStringList compareImages(const ImageBytes& radio, const ImageBytes& current, bo
 
     for (const QString& part :
          settingDifferences(functionSettings(), radio, current, english, covered))
-        lines << prefixed(english, tr2(english, "Function setup", "功能设定"), part);
+        lines << prefixed(english, inLanguage(english, "Function setup", "功能设定"), part);
     for (const QString& part : settingDifferences(keySettings(), radio, current, english, covered))
-        lines << prefixed(english, tr2(english, "Key setting", "键设定"), part);
+        lines << prefixed(english, inLanguage(english, "Key setting", "键设定"), part);
 
     bool passwordDiffers = false;
     for (int k = 0; k < image::kPasswordSize; ++k)
         passwordDiffers =
             passwordDiffers || radio[image::kPassword + k] != current[image::kPassword + k];
     if (passwordDiffers) {
-        lines << sides(english, tr2(english, "Programming password", "编程密码"),
+        lines << sides(english, inLanguage(english, "Programming password", "编程密码"),
                        passwordText(radio, english), passwordText(current, english));
         for (int k = 0; k < image::kPasswordSize; ++k) covered[image::kPassword + k] = 0xFF;
     }
@@ -356,7 +357,7 @@ QStringList compareImages(const ImageBytes& radio, const ImageBytes& current, bo
 }
 
 QString sameDataText(bool english) {
-    return tr2(english, "The radio holds the same data.", "对讲机中的数据与当前数据相同。");
+    return inLanguage(english, "The radio holds the same data.", "对讲机中的数据与当前数据相同。");
 }
 
 QStringList differingRegions(const uint8_t* expected, const uint8_t* actual, int size,
@@ -368,17 +369,17 @@ QStringList differingRegions(const uint8_t* expected, const uint8_t* actual, int
         QString region;
         const int channelsEnd = image::channelOffset(image::kChannelCount + 1);
         if (i >= image::kChannelBase && i < channelsEnd)
-            region = tr2(english, "Channel %1", "信道 %1").arg(i / image::kChannelSize);
+            region = inLanguage(english, "Channel %1", "信道 %1").arg(i / image::kChannelSize);
         else if (i == image::kScanAddBits || i == image::kScanAddBits + 1)
-            region = tr2(english, "Scan list", "扫描列表");
+            region = inLanguage(english, "Scan list", "扫描列表");
         else if (i == image::kKeyAssignment)
-            region = tr2(english, "Key setting", "键设定");
+            region = inLanguage(english, "Key setting", "键设定");
         else if (i >= image::kFunctionFirst && i <= image::kFunctionLast)
-            region = tr2(english, "Function setup", "功能设定");
+            region = inLanguage(english, "Function setup", "功能设定");
         else if (i >= image::kPassword && i < image::kPassword + 16)
-            region = tr2(english, "Password block", "密码块");
+            region = inLanguage(english, "Password block", "密码块");
         else
-            region = tr2(english, "Block %1", "数据块 %1").arg(hexAddress(i & ~0xF));
+            region = inLanguage(english, "Block %1", "数据块 %1").arg(hexAddress(i & ~0xF));
         if (!regions.contains(region)) regions << region;
     }
     return regions;

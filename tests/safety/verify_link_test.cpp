@@ -128,6 +128,7 @@ private slots:
         QTest::newRow("silent after the write") << 0 << "the radio did not answer" << 1 + 3;
         QTest::newRow("no data block") << 1 << "the radio did not answer" << 2;
         QTest::newRow("block from elsewhere") << 2 << "the radio answered wrongly" << 2;
+        QTest::newRow("another model answers") << 3 << "a radio of another model answered" << 2;
     }
     void readBackThatCannotRun() {
         QFETCH(int, failure);
@@ -139,6 +140,7 @@ private slots:
         if (failure == 0) bench.port.radio.silentAfterEnds = 1;
         if (failure == 1) bench.port.radio.dropBlock = 48 + 5;
         if (failure == 2) bench.port.radio.wrongAddress.insert(48 + 2, 0x100);
+        if (failure == 3) bench.port.radio.otherModelAfterEnds = 1;
         bench.link.setVerifyAfterWrite(true);
         bench.link.startWrite(false, QString());
         bench.run();
