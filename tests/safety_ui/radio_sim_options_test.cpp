@@ -77,6 +77,28 @@ private slots:
         QVERIFY(!sim.readAllStandardError().isEmpty());
     }
 
+    // "--dump -" shows the memory in hex on standard output as the simulator ends.
+    void dumpToStandardOutput() {
+        QProcess sim;
+        sim.start(kSimulator, {"--dump", "-"});
+        QVERIFY(sim.waitForStarted(5000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                sim.waitForReadyRead(50);
+                return sim.canReadLine();
+            },
+            5000));
+        const QByteArray device = sim.readLine();
+        QVERIFY(device.startsWith("/dev/"));
+        sim.terminate();
+        QVERIFY(sim.waitForFinished(3000));
+        const QList<QByteArray> lines = sim.readAllStandardOutput().trimmed().split('\n');
+        QCOMPARE(lines.size(), 64);
+        QVERIFY(lines.first().startsWith("000: "));
+        QVERIFY(lines.last().startsWith("3F0: "));
+        QCOMPARE(lines.last().size(), 4 + 16 * 3);
+    }
+
     void corruptArguments_data() {
         QTest::addColumn<QString>("argument");
         QTest::addColumn<bool>("accepted");
