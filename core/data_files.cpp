@@ -238,21 +238,22 @@ bool loadDataFile(GlobalState& state, const QString& path, const QString& name) 
 }  // namespace
 
 bool fileNew(GlobalState& state) {
+    // An edit still typed in a channel window belongs to the image being replaced; commit
+    // it now so that closing the pages cannot write it into the new one, and so that it
+    // counts as a change not yet saved.
+    workbench().FreshData();
     // New asks nothing, unless it would throw away changes not yet saved.
     if (workbench().imageModified() && !coverAgreed(state)) return false;
-    // An edit still typed in a channel window belongs to the image being replaced; commit
-    // it now so that closing the pages cannot write it into the new one.
-    workbench().FreshData();
     loadStartupFile(state);
     deriveFromImage(state);
     workbench().reopenChannelPage();
     return true;
 }
 
-bool fileOpen(GlobalState& state) {
+bool fileOpen(GlobalState& state, const QString& startFolder) {
     const FileChoice choice =
         platform::fileDialogs().choose(QString::fromLatin1(data_file::kOpenMode),
-                                       pick(state, "Open", "打开"), QString(), state.EnglishMode);
+                                       pick(state, "Open", "打开"), startFolder, state.EnglishMode);
     if (choice.cancelled()) return false;
     if (!coverAgreed(state)) return false;
     return loadDataFile(state, choice.path, fileNameOf(choice));

@@ -82,8 +82,8 @@ bool loadStartupFile(GlobalState& state, StartupParts parts = StartupParts::Imag
 bool fileNew(GlobalState& state);
 // File Open: asks for a file and whether to cover the current data, loads it, adopts its
 // path and name, derives model and passwords and reopens the channel page. True when a file
-// was loaded; otherwise nothing has changed.
-bool fileOpen(GlobalState& state);
+// was loaded; otherwise nothing has changed. A folder given makes the dialog start there.
+bool fileOpen(GlobalState& state, const QString& startFolder = QString());
 // File Open of a file already chosen (named on the command line, dropped on the window,
 // picked from the recent files): the same question (unless told to skip it), checks and
 // loading. True when the file was loaded; otherwise nothing has changed.
