@@ -253,13 +253,17 @@ void MDIFormMain::createMenus() {
     MenuKey = addCommand(MenuEdit, "MenuKey", &MDIFormMain::MenuKey_Click);
     MenuEdit->addSeparator();
     // Ctrl+C and Ctrl+V: the in-place editors of the pages keep them for their own text.
-    addPlanCommand(MenuEdit, "MenuCopyChannels", [this] {
+    // They act on the rows selected in the channel grid (the selected channel without it).
+    const auto selectedRows = [this] {
         auto* page = qobject_cast<FormChannelInformation*>(findPage(page_id::kChannelInformation));
-        channel_plans::copyChannels(page ? page->selectedChannels()
-                                         : QList<int>{globalState().SelectedChannel});
+        return page ? page->selectedChannels() : QList<int>{globalState().SelectedChannel};
+    };
+    addPlanCommand(MenuEdit, "MenuCopyChannels", [selectedRows] {
+        channel_plans::copyChannels(selectedRows());
     })->setShortcut(QKeySequence::Copy);
-    addPlanCommand(MenuEdit, "MenuPasteChannels", &channel_plans::pasteChannels)
-        ->setShortcut(QKeySequence::Paste);
+    addPlanCommand(MenuEdit, "MenuPasteChannels", [selectedRows] {
+        channel_plans::pasteChannels(selectedRows().constFirst());
+    })->setShortcut(QKeySequence::Paste);
 
     MenuProgram = topMenu("MenuProgram");
     MenuRead = addCommand(MenuProgram, "MenuRead", &MDIFormMain::MenuRead_Click);

@@ -133,7 +133,7 @@ void copyChannels(const QList<int>& channels) {
         QString::fromUtf8(exportChannelsCsv(globalState().RadioImage, channels)));
 }
 
-void pasteChannels() {
+void pasteChannels(int startChannel) {
     workbench().FreshData();
     GlobalState& state = globalState();
     const QString text = QGuiApplication::clipboard()->text();
@@ -143,7 +143,7 @@ void pasteChannels() {
         return;
     }
     previewAndApply(planImport(text, state.RadioImage, bandLimitsOf(state), Placement::Sequential,
-                               state.SelectedChannel),
+                               startChannel),
                     FormImportPreview::Kind::Paste);
 }
 

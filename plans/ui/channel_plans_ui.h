@@ -19,8 +19,8 @@ void exportChannels();
 // Edit > Copy Channels: the channels (numbers 1..16) as CSV text on the clipboard.
 void copyChannels(const QList<int>& channels);
 // Edit > Paste Channels: CSV or tab-separated text with a header from the clipboard, placed
-// from the selected channel on, after the same checks and preview as an import.
-void pasteChannels();
+// from startChannel (1..16) on, after the same checks and preview as an import.
+void pasteChannels(int startChannel);
 // File > Print... and File > Export PDF...: the channel sheet on one A4 page.
 void printSheet();
 void exportPdf();

@@ -306,6 +306,11 @@ private slots:
             QTest::mouseClick(rows->viewport(), Qt::LeftButton, Qt::ShiftModifier,
                               QPoint(rows->width() / 2, rows->sectionViewportPosition(4) + 5));
             QCOMPARE(w.page()->selectedChannels(), (QList<int>{3, 4, 5}));
+            // Shift+Up/Down extend and shrink it from the keyboard.
+            w.grid()->setFocus();
+            QTest::keyClick(w.grid(), Qt::Key_Up, Qt::ShiftModifier);
+            QCOMPARE(w.page()->selectedChannels(), (QList<int>{3, 4}));
+            QTest::keyClick(w.grid(), Qt::Key_Down, Qt::ShiftModifier);
             w.grid()->setFocus();
             QTest::keyClick(w.grid(), Qt::Key_C, Qt::ControlModifier);
             copied = QGuiApplication::clipboard()->text().toUtf8();
@@ -317,9 +322,10 @@ private slots:
         QVERIFY(second.start());
         QVERIFY(QGuiApplication::clipboard()->text().toUtf8() == copied);
         second.grid()->setFocus();
-        QTest::mouseClick(second.grid()->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          second.page()->cellRect(10, FormChannelInformation::kColChannel + 8).center());
-        QCOMPARE(globalState().SelectedChannel, 10);
+        QHeaderView* rows = second.grid()->verticalHeader();
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(rows->width() / 2, rows->sectionViewportPosition(9) + 5));
+        QCOMPARE(second.page()->selectedChannels(), QList<int>{10});
         QApplication::setActiveWindow(second.main.get());
         PreviewSeen seen;
         answerPreview(&seen, true);
@@ -336,7 +342,9 @@ private slots:
     void pasteTabSeparatedText() {
         Window w;
         QVERIFY(w.start());
-        globalState().SelectedChannel = 15;
+        w.grid()->setFocus();
+        QTest::mouseClick(w.grid()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          w.page()->cellRect(15, FormChannelInformation::kColPower).center());
         QGuiApplication::clipboard()->setText(QStringLiteral(
             "Frequency\tDuplex\tOffset\tTone\trToneFreq\tMode\n"
             "430.5\t+\t5\tTone\t100.0\tNFM\n"
