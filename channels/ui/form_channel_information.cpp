@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
-#include <algorithm>
 #include <QStyleOptionHeader>
 #include <QTableWidget>
 #include <QVBoxLayout>
