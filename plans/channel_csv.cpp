@@ -402,7 +402,8 @@ public:
         const QString text = fieldOr(column, kPlaceholderDcs);
         bool octal = !text.isEmpty() && text.size() <= 3;
         int code = 0;
-        for (const QChar c : text) {
+        for (int i = 0; octal && i < text.size(); ++i) {
+            const QChar c = text.at(i);
             if (c < QLatin1Char('0') || c > QLatin1Char('7')) octal = false;
             else code = code * 8 + (c.unicode() - '0');
         }
