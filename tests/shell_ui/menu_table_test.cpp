@@ -30,6 +30,14 @@ const MenuRow kMenuRows[] = {
     {"MenuFile", "MenuOpen", "&Open", "打开(&O)", QKeySequence(Qt::CTRL | Qt::Key_O)},
     {"MenuFile", "MenuSave", "&Save", "保存(&S)", QKeySequence(Qt::CTRL | Qt::Key_S)},
     {"MenuFile", "MenuSaveAs", "Save &As", "另存为(&A)"},
+    {"MenuFile", "MenuOpenBackup", "Open &Backup...", "打开备份(&B)..."},
+    {"MenuFile", kSeparator, "", ""},
+    {"MenuFile", "MenuImportChannels", "&Import Channels...", "导入信道(&I)..."},
+    {"MenuFile", "MenuExportChannels", "E&xport Channels...", "导出信道(&X)..."},
+    {"MenuFile", "MenuPrint", "&Print...", "打印(&P)..."},
+    {"MenuFile", "MenuExportPdf", "Export P&DF...", "导出PDF(&D)..."},
+    {"MenuFile", kSeparator, "", ""},
+    {"MenuFile", "MenuRecentFiles", "Recent &Files", "最近的文件(&F)"},
     {"MenuFile", kSeparator, "", ""},
     {"MenuFile", "MenuExit", "&Exit", "退出(&E)"},
 
@@ -41,16 +49,24 @@ const MenuRow kMenuRows[] = {
     {"MenuEdit", kSeparator, "", ""},
     {"MenuEdit", "MenuOption", "&Function Setup", "功能设定(&F)"},
     {"MenuEdit", "MenuKey", "&Key Setting", "键设置(&K)"},
+    {"MenuEdit", kSeparator, "", ""},
+    {"MenuEdit", "MenuCopyChannels", "C&opy Channels", "复制信道(&O)", QKeySequence(Qt::CTRL | Qt::Key_C)},
+    {"MenuEdit", "MenuPasteChannels", "&Paste Channels", "粘贴信道(&P)", QKeySequence(Qt::CTRL | Qt::Key_V)},
+    {"MenuEdit", kSeparator, "", ""},
+    {"MenuEdit", "MenuUndo", "&Undo", "撤销(&U)", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+    {"MenuEdit", "MenuRedo", "&Redo", "重做(&R)", QKeySequence(Qt::CTRL | Qt::Key_Y)},
 
     {"MenuProgram", "MenuProgram", "&Program", "编程(&P)"},
     {"MenuProgram", "MenuRead", "&Read From Radio", "从对讲机读出数据(&R)",
      QKeySequence(Qt::CTRL | Qt::Key_R)},
     {"MenuProgram", "MenuWrite", "&Write To Radio", "向对讲机写入数据(&W)",
      QKeySequence(Qt::CTRL | Qt::Key_W)},
+    {"MenuProgram", "MenuCompare", "&Compare With Radio", "与对讲机比较(&C)"},
 
     {"MenuSetting", "MenuSetting", "&Setting", "设置(&S)"},
     {"MenuSetting", "MenuCom", "Set &Com", "串口设置(&C)"},
     {"MenuSetting", "MenuLanguage", "Set &Language", "语言设置(&L)"},
+    {"MenuSetting", "MenuVerify", "&Verify After Write", "写频后校验(&V)"},
 
     {"MenuView", "MenuView", "&View", "视图(&V)"},
     {"MenuView", "MenuTree", "Tree &View", "树视图(&V)"},
@@ -118,7 +134,7 @@ private slots:
             for (QAction* item : items)
                 shown << entryText(item->isSeparator() ? QString() : item->objectName(),
                                    item->text(), item->shortcut());
-            QCOMPARE(shown, expected.value(menu->objectName()));
+            QCOMPARE(shown.join(QLatin1Char('\n')), expected.value(menu->objectName()).join(QLatin1Char('\n')));
         }
         QCOMPARE(shownBar, expectedBar);
     }
