@@ -239,7 +239,9 @@ void MDIFormMain::createMenus() {
     MenuSave = addCommand(MenuFile, "MenuSave", &MDIFormMain::MenuSave_Click);
     MenuSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     MenuSaveAs = addCommand(MenuFile, "MenuSaveAs", &MDIFormMain::MenuSaveAs_Click);
-    safety_ui::addMenuItem(MenuFile, "MenuOpenBackup", [] { safety_ui::openBackup(); });
+    safety_ui::addMenuItem(MenuFile, "MenuOpenBackup", [this] {
+        if (safety_ui::openBackup()) fileOpened();
+    });
     MenuFile->addSeparator();
     // Channel plans in and out.
     addPlanCommand(MenuFile, "MenuImportChannels", &channel_plans::importChannels);

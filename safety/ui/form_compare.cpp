@@ -82,11 +82,11 @@ void compareWithRadio(QWidget* parent) {
     dialog.exec();
 }
 
-void openBackup() {
+bool openBackup() {
     const QString folder = safety::backups().folder();
     if (QDir().mkpath(folder))
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    fileOpen(globalState(), folder);
+    return fileOpen(globalState(), folder);
 }
 
 }  // namespace safety_ui

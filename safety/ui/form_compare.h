@@ -33,7 +33,8 @@ namespace safety_ui {
 void compareWithRadio(QWidget* parent);
 
 // File > Open Backup...: the ordinary File Open, its dialog starting in the backup folder.
-void openBackup();
+// True when a backup was loaded.
+bool openBackup();
 
 }  // namespace safety_ui
 

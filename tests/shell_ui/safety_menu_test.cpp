@@ -83,6 +83,12 @@ private slots:
         const QString path =
             safety::backups().save(safety::BackupKind::Read, image, defaultSoftwareRecord());
         QVERIFY(!path.isEmpty());
+        // An edit not yet saved: the question warns of it, and the loaded backup ends it.
+        const ImageBytes beforeEdit = globalState().RadioImage;
+        globalState().RadioImage[0x30] ^= 0x01;
+        fixture.window->imageEdited({QStringLiteral("Test edit"), QStringLiteral("Test edit"),
+                                     beforeEdit});
+        QVERIFY(fixture.window->windowTitle().contains(QLatin1Char('*')));
         fixture.doubles.files.answers = {{path, QString()}};
         fixture.doubles.messages.answers = {BoxAnswer::Ok};
         command(*fixture.window, "MenuOpenBackup")->trigger();
@@ -90,9 +96,12 @@ private slots:
         QCOMPARE(fixture.doubles.files.calls[0].mode, QStringLiteral("OPEN"));
         QCOMPARE(fixture.doubles.files.calls[0].initialName, safety::backupFolder());
         QCOMPARE(fixture.doubles.messages.texts(),
-                 QStringList{QStringLiteral("Do you want to cover current data?")});
+                 QStringList{QStringLiteral("Do you want to cover current data?\n"
+                                            "Unsaved changes will be lost.")});
         QVERIFY(globalState().RadioImage == image);
         QCOMPARE(globalState().CurrentFilePath, path);
+        QVERIFY(!fixture.window->windowTitle().contains(QLatin1Char('*')));
+        QVERIFY(!command(*fixture.window, "MenuUndo")->isEnabled());
     }
 };
 KORVA_TEST(SafetyMenuTest);
