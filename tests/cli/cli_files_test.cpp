@@ -1,0 +1,292 @@
+// korva77-cli without a radio: info on data files, the exit statuses of usage and file
+// errors, help and version, the language of its messages, and what it links.
+#include <QTest>
+#include <memory>
+
+#include "channels/channel_records.h"
+#include "channels/tone_codes.h"
+#include "cli_runner.h"
+#include "core/data_files.h"
+#include "functions/function_setup.h"
+#include "functions/key_assignment.h"
+#include "support/test_registry.h"
+
+using namespace clitest;
+
+namespace {
+
+// A plan with a narrow low-power channel with tones, a duplex channel, a receive-only one,
+// two keys, a few functions and a pending new password.
+QByteArray planFile() {
+    ImageBytes image = defaultImage();
+    const QString dot = QStringLiteral(".");
+    auto channel = [&](int n, const char* rx, const char* tx, const char* decode,
+                       const char* encode, bool high, bool wide, bool scan) {
+        const int c = n - 1;
+        ApplyNewChannelDefaults(image, c);
+        StoreFrequencyText(image, ChannelRecordOffset(c) + record::kRxFrequency,
+                           QString::fromLatin1(rx), dot);
+        if (*tx)
+            StoreFrequencyText(image, ChannelRecordOffset(c) + record::kTxFrequency,
+                               QString::fromLatin1(tx), dot);
+        else
+            EraseTransmit(image, c);
+        ChannelRecord record(image, c);
+        record.setDecodeTone(
+            ToneWordFromText(QString::fromLatin1(decode), NumberReading::Leading, dot).word);
+        record.setEncodeTone(
+            ToneWordFromText(QString::fromLatin1(encode), NumberReading::Leading, dot).word);
+        record.setHighPower(high);
+        record.setWideSpacing(wide);
+        WriteScanBit(image, n, scan);
+    };
+    channel(1, "446.00625", "446.00625", "67.0", "D023N", false, false, true);
+    channel(2, "462.55000", "467.55000", "None", "None", true, true, false);
+    channel(16, "446.10000", "", "D754I", "None", true, false, true);
+    image[keys::kAssignment] = uint8_t(int(KeyFunction::Alarm) << 4 | int(KeyFunction::Scan));
+    writeOptionList(image, OptionList::TimeOutTimer, 4);
+    writeOptionList(image, OptionList::VoicePrompt, int(VoicePrompt::English));
+    writeOptionCheck(image, OptionCheck::Roger, true);
+
+    GlobalState state;
+    state.SoftwareData = defaultSoftwareRecord();
+    state.NewPassword = QStringLiteral("1234");
+    state.NewPasswordPending = true;
+    saveSoftwareData(state);
+    return dataFileBytes(image, state.SoftwareData);
+}
+
+// The cells of a table row, cut at the columns where the header's captions begin.
+QStringList cells(const QString& header, const QString& row, const QStringList& captions) {
+    QStringList result;
+    for (int i = 0; i < captions.size(); ++i) {
+        const int start = header.indexOf(captions[i]);
+        const int end = i + 1 < captions.size() ? header.indexOf(captions[i + 1]) : -1;
+        result << row.mid(start, end < 0 ? -1 : end - start).trimmed();
+    }
+    return result;
+}
+
+}  // namespace
+
+class CliFilesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        h = std::make_unique<CliHome>();
+        QVERIFY(h->isValid());
+    }
+    void cleanup() { h.reset(); }
+
+    void infoShowsWhatThePagesShow() {
+        QVERIFY(writeFile(h->path("plan.rdat"), planFile()));
+        const RunResult result = h->run({"info", h->path("plan.rdat")});
+        QVERIFY2(result.status == 0, qPrintable(result.errText()));
+        const QStringList lines = result.outText().split(QLatin1Char('\n'));
+        QCOMPARE(lines.value(0), QStringLiteral("File: plan.rdat"));
+        QCOMPARE(lines.value(1), QStringLiteral("Model: UHF 400-480MHz"));
+
+        const int table = lines.indexOf(QStringLiteral("Channel Information"));
+        QVERIFY(table > 0);
+        const QStringList captions{
+            "CH",       "Rx Frequency", "Tx Frequency",   "CTCSS/DCS Decode", "CTCSS/DCS Encode",
+            "Tx Power", "Scan Add",     "Channel Spacing"};
+        const QString header = lines.value(table + 1);
+        QCOMPARE(header.simplified(), captions.join(QLatin1Char(' ')));
+        QCOMPARE(cells(header, lines.value(table + 2), captions),
+                 (QStringList{"1", "446.00625", "446.00625", "67.0", "D023N", "Low", "Add",
+                              "12.5K(Narrow)"}));
+        QCOMPARE(cells(header, lines.value(table + 3), captions),
+                 (QStringList{"2", "462.55000", "467.55000", "None", "None", "High", "Delete",
+                              "25K(Wide)"}));
+        QCOMPARE(lines.value(table + 4), QStringLiteral("3"));  // empty channels: the number
+        QCOMPARE(
+            cells(header, lines.value(table + 17), captions),
+            (QStringList{"16", "446.10000", "", "D754I", "None", "High", "Add", "12.5K(Narrow)"}));
+
+        const QString text = result.outText();
+        QVERIFY(text.contains(QStringLiteral("\nFunction Setup\n  Time Out Timer(TOT)[s]:  60\n")));
+        QVERIFY(text.contains(QStringLiteral("  Voice Prompt:            English\n")));
+        QVERIFY(text.contains(QStringLiteral("  Roger:                   on\n")));
+        QVERIFY(text.contains(QStringLiteral("  Freq Hopping:            off\n")));
+        QVERIFY(text.contains(QStringLiteral("\nKey Setting\n  PF1: Scan\n  PF2: Alarm\n")));
+        QVERIFY(text.endsWith(QStringLiteral("\nNew password pending: yes\n")));
+        QCOMPARE(result.err, QByteArray());
+    }
+
+    void infoOfAnUnknownBand() {
+        QByteArray bytes = dataFileBytes(defaultImage(), defaultSoftwareRecord());
+        bytes[16 + image::kModelByte] = char(image::kModelVhf);
+        bytes[16 + image::kBandCode] = char(0x93);  // a UHF code on a VHF radio
+        QVERIFY(writeFile(h->path("odd.rdat"), bytes));
+        const RunResult result = h->run({"info", h->path("odd.rdat")});
+        QCOMPARE(result.status, 0);
+        QCOMPARE(result.outText().split(QLatin1Char('\n')).value(1),
+                 QStringLiteral("Model: VHF, band code 0x93 (not a band of the model)"));
+    }
+
+    // Every file problem: status 3 and one line naming the file and the reason.
+    void fileErrors_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << QStringList{"info", "@/missing.rdat"}
+                                 << QStringLiteral("@/missing.rdat")
+                                 << QStringLiteral("no such file");
+        QTest::newRow("foreign") << QStringList{"info", "@/foreign.rdat"}
+                                 << QStringLiteral("@/foreign.rdat")
+                                 << QStringLiteral(
+                                        "not a KORVA-77 data file (no \"KORVA-77\" signature)");
+        QTest::newRow("short") << QStringList{"info", "@/short.rdat"}
+                               << QStringLiteral("@/short.rdat")
+                               << QStringLiteral("short data file: 1056 of 1057 bytes");
+        QTest::newRow("folder") << QStringList{"info", "@"} << QStringLiteral("@")
+                                << QStringLiteral("is a folder, not a data file");
+        QTest::newRow("write of a missing file")
+            << QStringList{"write", "--port", "/dev/null", "@/missing.rdat"}
+            << QStringLiteral("@/missing.rdat") << QStringLiteral("no such file");
+        QTest::newRow("write of a foreign file")
+            << QStringList{"write", "--port", "/dev/null", "@/foreign.rdat"}
+            << QStringLiteral("@/foreign.rdat")
+            << QStringLiteral("not a KORVA-77 data file (no \"KORVA-77\" signature)");
+        QTest::newRow("read into a missing folder")
+            << QStringList{"read", "--port", "/dev/null", "-o", "@/no/such/folder/out.rdat"}
+            << QStringLiteral("@/no/such/folder/out.rdat")
+            << QStringLiteral("the folder @/no/such/folder does not exist");
+        QTest::newRow("trace into a missing folder")
+            << QStringList{"read",       "--port",  "/dev/null", "-o",
+                           "@/out.rdat", "--trace", "@/no/trace"}
+            << QStringLiteral("@/no/trace")
+            << QStringLiteral("cannot write the trace: No such file or directory");
+    }
+    void fileErrors() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, file);
+        QFETCH(QString, reason);
+        const QString folder = h->path(QStringLiteral("files"));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(writeFile(folder + "/foreign.rdat", "RADIO-99" + QByteArray(1049, '\0')));
+        QVERIFY(writeFile(folder + "/short.rdat",
+                          dataFileBytes(defaultImage(), defaultSoftwareRecord()).left(1056)));
+        arguments.replaceInStrings(QStringLiteral("@"), folder);
+        file.replace(QLatin1Char('@'), folder);
+        reason.replace(QLatin1Char('@'), folder);
+        const RunResult result = h->run(arguments);
+        QCOMPARE(result.status, 3);
+        QCOMPARE(result.errText(), QStringLiteral("korva77-cli: %1: %2").arg(file, reason));
+        QVERIFY(!QFile::exists(folder + "/out.rdat"));
+    }
+
+    // A wrong command line: status 2 and one line saying what is wrong, before any port or
+    // file is touched.
+    void usageErrors_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no command") << QStringList{} << QStringLiteral("no command given");
+        QTest::newRow("unknown command")
+            << QStringList{"flash"} << QStringLiteral("unknown command \"flash\"");
+        QTest::newRow("unknown option")
+            << QStringList{"read", "--speed", "9"} << QStringLiteral("Unknown option 'speed'.");
+        QTest::newRow("option of another command")
+            << QStringList{"read", "-o", "x.rdat", "--new-password", "1"}
+            << QStringLiteral("Unknown option 'new-password'.");
+        QTest::newRow("read without -o")
+            << QStringList{"read"} << QStringLiteral("read needs the file to write: -o FILE.rdat");
+        QTest::newRow("write without a file") << QStringList{"write"}
+                                              << QStringLiteral(
+                                                     "write needs [--port PORT] FILE.rdat "
+                                                     "[--new-password TEXT] "
+                                                     "[--accept-model-mismatch]");
+        QTest::newRow("two files") << QStringList{"info", "a.rdat", "b.rdat"}
+                                   << QStringLiteral("info: unexpected argument \"b.rdat\"");
+        QTest::newRow("port out of range")
+            << QStringList{"read", "-o", "x.rdat", "--port", "COM100"}
+            << QStringLiteral("--port COM100: not a port (COM1..COM99, 1..99 or a device path)");
+        QTest::newRow("port that is no port")
+            << QStringList{"read", "-o", "x.rdat", "--port", "ttyUSB0"}
+            << QStringLiteral("--port ttyUSB0: not a port (COM1..COM99, 1..99 or a device path)");
+        QTest::newRow("timeout rounds 0")
+            << QStringList{"read", "-o", "x.rdat", "--timeout-rounds", "0"}
+            << QStringLiteral("--timeout-rounds wants a number 1..1000");
+        QTest::newRow("missing option value")
+            << QStringList{"read", "-o"} << QStringLiteral("Missing value after '-o'.");
+        QTest::newRow("password too long")
+            << QStringList{"write", "x.rdat", "--new-password", "1234567"}
+            << QStringLiteral("--new-password: at most 6 characters");
+        QTest::newRow("password the radio cannot hold")
+            << QStringList{"write", "x.rdat", "--new-password", "密码"}
+            << QStringLiteral("--new-password: the character \"密\" cannot be stored in the radio");
+        QTest::newRow("settings without a port")
+            << QStringList{"read", "-o", "x.rdat"}
+            << QStringLiteral(
+                   "the settings name no serial port (ComPort=none); give one with "
+                   "--port");
+    }
+    void usageErrors() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        // Settings whose port is no port: only a command that needs one notices.
+        QVERIFY(h->writeSettings("ComPort=none\n"));
+        const RunResult result = h->run(arguments);
+        QCOMPARE(result.status, 2);
+        const QStringList lines = result.errText().split(QLatin1Char('\n'));
+        QVERIFY2(lines.last().startsWith(QStringLiteral("korva77-cli: ") + message +
+                                         " (see \"korva77-cli"),
+                 qPrintable(lines.last()));
+        if (!arguments.isEmpty()) QCOMPARE(lines.size(), 1);
+        QCOMPARE(result.out, QByteArray());
+        QVERIFY(!QFile::exists(h->path("x.rdat")));
+    }
+
+    void helpAndVersion_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("start");
+        QTest::newRow("--help") << QStringList{"--help"}
+                                << QStringLiteral("Usage: korva77-cli [OPTIONS] COMMAND");
+        QTest::newRow("command --help")
+            << QStringList{"write", "--help"}
+            << QStringLiteral("Usage: korva77-cli write [--port PORT] FILE.rdat");
+        QTest::newRow("--help before the command")
+            << QStringList{"-h", "ports"} << QStringLiteral("Usage: korva77-cli ports");
+        QTest::newRow("--version")
+            << QStringList{"--version"} << QStringLiteral("korva77-cli 1.0.2\n");
+    }
+    void helpAndVersion() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, start);
+        const RunResult result = h->run(arguments);
+        QCOMPARE(result.status, 0);
+        QVERIFY2(result.outText().startsWith(start), qPrintable(result.outText()));
+        QCOMPARE(result.err, QByteArray());
+    }
+
+    // Messages follow the language of the locale.
+    void chineseMessages() {
+        QProcess process;
+        process.setProcessEnvironment(h->environment(QStringLiteral("zh_CN.UTF-8")));
+        process.start(kProgram, {"info", h->path("missing.rdat")});
+        const RunResult result = CliHome::finish(process);
+        QCOMPARE(result.status, 3);
+        QCOMPARE(result.errText(),
+                 QStringLiteral("korva77-cli: %1: 文件不存在").arg(h->path("missing.rdat")));
+    }
+
+    // No windows: the program links neither QtGui nor QtWidgets.
+    void linksNoWindows() {
+        QProcess ldd;
+        ldd.start(QStringLiteral("ldd"), {kProgram});
+        if (!ldd.waitForStarted(3000)) QSKIP("ldd is not available");
+        QVERIFY(ldd.waitForFinished(10000));
+        const QByteArray libraries = ldd.readAllStandardOutput();
+        QVERIFY(libraries.contains("libQt6Core"));
+        QVERIFY(libraries.contains("libQt6SerialPort"));
+        QVERIFY2(!libraries.contains("libQt6Gui") && !libraries.contains("libQt6Widgets"),
+                 libraries.constData());
+    }
+
+private:
+    std::unique_ptr<CliHome> h;  // settings, data and files of one test
+};
+KORVA_TEST(CliFilesTest);
+
+#include "cli_files_test.moc"
