@@ -205,10 +205,10 @@ void fileNew(GlobalState& state) {
     workbench().reopenChannelPage();
 }
 
-bool fileOpen(GlobalState& state) {
+bool fileOpen(GlobalState& state, const QString& startFolder) {
     const FileChoice choice =
         platform::fileDialogs().choose(QString::fromLatin1(data_file::kOpenMode),
-                                       pick(state, "Open", "打开"), QString(), state.EnglishMode);
+                                       pick(state, "Open", "打开"), startFolder, state.EnglishMode);
     if (choice.cancelled()) return false;
 
     const BoxAnswer cover = platform::messages().show(

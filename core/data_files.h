@@ -80,8 +80,8 @@ bool loadStartupFile(GlobalState& state, StartupParts parts = StartupParts::Imag
 void fileNew(GlobalState& state);
 // File Open: asks for a file and whether to cover the current data, loads it, adopts its
 // path and name, derives model and passwords and reopens the channel page. True when a file
-// was loaded; otherwise nothing has changed.
-bool fileOpen(GlobalState& state);
+// was loaded; otherwise nothing has changed. A folder given makes the dialog start there.
+bool fileOpen(GlobalState& state, const QString& startFolder = QString());
 // File Save: commits the channel grid's open edit, encodes the record and writes the
 // current file, asking for a name when there is none yet. True when the file was written;
 // otherwise the current path and name are as they were.

@@ -7,6 +7,8 @@
 #include "core/radio_image.h"
 #include "core/workbench.h"
 #include "platform/platform.h"
+#include "safety/backup_store.h"
+#include "safety/image_comparison.h"
 
 namespace radiolink {
 
@@ -38,11 +40,21 @@ void ProgrammingLink::load() {
 
 void ProgrammingLink::startRead() {
     reading_ = true;
+    scratchRead_ = false;
+    start(pick("Read data from radio", "从对讲机读取数据"));
+}
+
+void ProgrammingLink::startScratchRead() {
+    reading_ = true;
+    scratchRead_ = true;
     start(pick("Read data from radio", "从对讲机读取数据"));
 }
 
 void ProgrammingLink::startWrite(bool newPasswordPending, const QString& newPassword) {
     reading_ = false;
+    verifying_ = false;
+    writeBackedUp_ = false;
+    verify_ = VerifyOutcome();
     newPasswordPending_ = newPasswordPending;
     newPassword_ = newPassword;
     global_.RadioImage[image::kVoxLevel] &= static_cast<uint8_t>(~kVoxLevelBits);
@@ -62,6 +74,10 @@ void ProgrammingLink::start(const QString& caption) {
 // The exchange begins again from the handshake; the block phase will begin again at the
 // first block. A port lost on the way is opened again.
 void ProgrammingLink::restart() {
+    if (verifying_ && !port_.isOpen()) {
+        endVerify(VerifyOutcome::Status::NotVerified, pick(global_, "the port is closed", "端口已关闭"));
+        return;
+    }
     state_ = LinkState::Idle;
     awaitingReply_ = true;
     if (!port_.isOpen() && !openPort()) return;
@@ -135,6 +151,17 @@ void ProgrammingLink::receiveEvent(int eventCode) {
 }
 
 void ProgrammingLink::failedEntryAttempt() {
+    if (verifying_) {
+        // The radio may still be in its pause after the write: a few more tries at the entry,
+        // then the read-back is given up. No question: the write itself has succeeded.
+        const bool entering = state_ == LinkState::EntrySent || state_ == LinkState::IdRequested;
+        if (entering && ++verifyAttempts_ < kVerifyEntryAttempts)
+            restart();
+        else
+            endVerify(VerifyOutcome::Status::NotVerified,
+                      pick(global_, "the radio did not answer", "对讲机无应答"));
+        return;
+    }
     ++retryCount_;
     if (retryCount_ <= kSilentRestarts) {
         restart();
@@ -144,7 +171,14 @@ void ProgrammingLink::failedEntryAttempt() {
     askCheckConnection();
 }
 
-void ProgrammingLink::wrongReply() { askCheckConnection(); }
+void ProgrammingLink::wrongReply() {
+    if (verifying_) {
+        endVerify(VerifyOutcome::Status::NotVerified,
+                  pick(global_, "the radio answered wrongly", "对讲机应答错误"));
+        return;
+    }
+    askCheckConnection();
+}
 
 // The check-connection question. Retry begins the exchange again with a fresh count of
 // silent restarts; Cancel closes the port and then the window.
@@ -166,13 +200,24 @@ void ProgrammingLink::askCheckConnection(const QString& detail) {
 }
 
 void ProgrammingLink::handleIdentification(const QByteArray& reply) {
+    if (verifying_ && byteAt(reply, kIdModelByte) != writtenModel_) {
+        write(kEnd);
+        endVerify(VerifyOutcome::Status::NotVerified,
+                  pick(global_, "a radio of another model answered", "应答的是另一型号的对讲机"));
+        return;
+    }
+    if (!reading_ && !verifying_) writtenModel_ = byteAt(reply, kIdModelByte);
     state_ = LinkState::AwaitingAck;
     uint8_t answer = kAck;
-    if (!reading_ && !modelCheckPasses(reply)) {
+    if (!reading_ && !verifying_ && !modelCheckPasses(reply)) {
         answer = kEnd;
         closing_ = true;
     }
-    if (!closing_) global_.SpecialCodeAllowed = byteAt(reply, kIdSpecialByte) != kNoSpecialCode;
+    const bool special = byteAt(reply, kIdSpecialByte) != kNoSpecialCode;
+    if (scratchRead_ && reading_)
+        scratchSpecial_ = special;
+    else if (!closing_ && !verifying_)
+        global_.SpecialCodeAllowed = special;
     setRange();
     write(answer);
     if (closing_) {
@@ -206,6 +251,7 @@ void ProgrammingLink::setRange() {
     nextHigh_ = 0;
     nextLow_ = 0;
     received_ = global_.RadioImage;
+    if (!reading_ && !verifying_) written_ = QByteArray(kWriteEnd, '\0');
     const int end = reading_ ? kReadEnd : kWriteEnd;
     endHigh_ = end / 256;
     endLow_ = end % 256;
@@ -214,7 +260,8 @@ void ProgrammingLink::setRange() {
 void ProgrammingLink::showProgress() {
     const double total = reading_ ? kReadEnd : kWriteEnd;
     const double fraction = std::min(1.0, nextAddress() / total);
-    host_.showProgress(fraction, progressText(fraction));
+    host_.showProgress(fraction,
+                       verifying_ ? verifyProgressText(fraction) : progressText(fraction));
 }
 
 // An acknowledgement arrived: show the progress, then request or send the next block, or
@@ -226,11 +273,11 @@ void ProgrammingLink::blockStep() {
         return;
     }
     QByteArray frame;
-    frame.append(static_cast<char>(reading_ ? kReadRequest : kDataBlock));
+    frame.append(static_cast<char>(requesting() ? kReadRequest : kDataBlock));
     frame.append(static_cast<char>(nextHigh_));
     frame.append(static_cast<char>(nextLow_));
     frame.append(static_cast<char>(kBlockLength));
-    if (reading_) {
+    if (requesting()) {
         state_ = LinkState::AwaitingBlock;
         port_.setReceiveThreshold(kBlockFrameSize);
     } else {
@@ -243,6 +290,8 @@ void ProgrammingLink::blockStep() {
             for (int j = 0; j < image::kPasswordSize; ++j)
                 frame[kBlockHeaderSize + j] = static_cast<char>(codes[j]);
         }
+        written_.replace(address, kBlockSize, frame.mid(kBlockHeaderSize));
+        if (!writeBackedUp_) backUpWrite();
     }
     write(frame);
     nextLow_ += kBlockSize;
@@ -262,20 +311,92 @@ bool ProgrammingLink::storeBlock(const QByteArray& reply) {
     if (reply.size() < kBlockFrameSize) return false;
     const int address = byteAt(reply, 1) * 256 + byteAt(reply, 2);
     if (address + kBlockSize > image::kSize) return false;
+    // The read-back must see every block it asked for where it asked for it.
+    if (verifying_ && address != nextAddress() - kBlockSize) return false;
     for (int j = 0; j < kBlockSize; ++j)
         received_[address + j] = byteAt(reply, kBlockHeaderSize + j);
     return true;
 }
 
 void ProgrammingLink::endOfTransfer() {
-    if (reading_) global_.RadioImage = received_;
+    if (reading_ && !scratchRead_) global_.RadioImage = received_;
+    if (reading_) backUpRead();
     write(kEnd);
     host_.blockingWait(kEndWaitMs);
+    if (verifying_ || (!reading_ && verifyAfterWrite_)) {
+        if (!verifying_) {
+            beginVerify();
+            return;
+        }
+        const QStringList regions = safety::differingRegions(
+            reinterpret_cast<const uint8_t*>(written_.constData()), received_.data(), kWriteEnd,
+            global_.EnglishMode);
+        verify_.regions = regions;
+        endVerify(regions.isEmpty() ? VerifyOutcome::Status::Verified
+                                    : VerifyOutcome::Status::Differs);
+        return;
+    }
     port_.close();
     closing_ = true;
     global_.TransferSucceeded = true;
     timerIntervalMs_ = kCloseAfterSuccessMs;
     armTimer();
+}
+
+// The write has completed; the radio had its pause after the 'E'. The read-back enters
+// programming mode again in the same port session.
+void ProgrammingLink::beginVerify() {
+    global_.TransferSucceeded = true;
+    verifying_ = true;
+    verifyAttempts_ = 0;
+    host_.showProgress(0.0, verifyProgressText(0.0));
+    state_ = LinkState::Idle;
+    awaitingReply_ = true;
+    timerIntervalMs_ = kReplyTimeoutMs;
+    armTimer();
+    sendEntryFrame();
+}
+
+// The read-back is over, one way or the other; the write's success stands.
+void ProgrammingLink::endVerify(VerifyOutcome::Status status, const QString& reason) {
+    timer_.stop();
+    verifying_ = false;
+    verify_.status = status;
+    verify_.reason = reason;
+    if (status == VerifyOutcome::Status::NotVerified && port_.isOpen() &&
+        (state_ == LinkState::AwaitingAck || state_ == LinkState::AwaitingBlock))
+        write(kEnd);  // leave the radio out of programming mode
+    port_.close();
+    awaitingReply_ = false;
+    closing_ = true;
+    global_.TransferSucceeded = true;
+    timerIntervalMs_ = kCloseAfterSuccessMs;
+    armTimer();
+}
+
+void ProgrammingLink::abandonVerify() {
+    if (!verifying_) return;
+    timer_.stop();
+    verifying_ = false;
+    verify_.status = VerifyOutcome::Status::NotVerified;
+    verify_.reason = pick(global_, "cancelled", "已取消");
+}
+
+void ProgrammingLink::backUpRead() {
+    if (scratchRead_) scratch_ = received_;
+    if (!backups_) return;
+    backups_->save(scratchRead_ ? safety::BackupKind::Compare : safety::BackupKind::Read,
+                   received_, safety::recordForSaving(global_));
+}
+
+// The image about to be written (the VOX level already cleared) with the record as it goes
+// with this write's passwords.
+void ProgrammingLink::backUpWrite() {
+    writeBackedUp_ = true;
+    if (!backups_) return;
+    backups_->save(safety::BackupKind::Write, global_.RadioImage,
+                   safety::encodeRecord(global_.SoftwareData, global_.ProgramPassword,
+                                        newPassword_, newPasswordPending_));
 }
 
 void ProgrammingLink::timerTick() {
@@ -298,6 +419,10 @@ void ProgrammingLink::closingStep() {
 // A running transfer asks the check-connection question once; Retry opens the port again.
 void ProgrammingLink::portFailed(const QString& device, const QString& reason) {
     if (closing_ || promptOpen_) return;
+    if (verifying_) {
+        endVerify(VerifyOutcome::Status::NotVerified, QStringLiteral("%1: %2").arg(device, reason));
+        return;
+    }
     if (state_ == LinkState::Idle && !awaitingReply_) return;
     awaitingReply_ = false;
     askCheckConnection(QStringLiteral("%1: %2").arg(device, reason));
@@ -325,6 +450,12 @@ QString progressText(double fraction) {
     const int percent = static_cast<int>(std::floor(fraction * 100.0 + 0.5));
     const QString digits = percent == 0 ? QString() : QString::number(percent);
     return pick("Complete:", "完成进度:") + digits + QLatin1Char('%');
+}
+
+QString verifyProgressText(double fraction) {
+    const int percent = static_cast<int>(std::floor(fraction * 100.0 + 0.5));
+    const QString digits = percent == 0 ? QString() : QString::number(percent);
+    return pick("Verify:", "校验:") + digits + QLatin1Char('%');
 }
 
 QString portOpenFailureMessage(const SerialOpenFailure& failure) {

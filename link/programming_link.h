@@ -10,12 +10,17 @@
 // waits, except the radio's own 200 ms after the final 'E'.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 #include "core/global_state.h"
 #include "platform/serial_port.h"
 
 class Workbench;
+
+namespace safety {
+class BackupStore;
+}
 
 namespace radiolink {
 
@@ -47,6 +52,7 @@ constexpr int kSilentRestarts = 10;
 constexpr int kEndWaitMs = 200;
 constexpr int kCloseAfterSuccessMs = 100;
 constexpr int kCloseAfterFailureMs = 1;
+constexpr int kVerifyEntryAttempts = 3;  // one reply timeout each: the radio gets 3 s to return
 
 // Position in the exchange.
 enum class LinkState {
@@ -55,6 +61,19 @@ enum class LinkState {
     IdRequested = 2,    // identification requested
     AwaitingAck = 3,    // waiting for the radio's 0x06
     AwaitingBlock = 4,  // read request sent, waiting for the data block
+};
+
+// How the read-back after a write ended.
+struct VerifyOutcome {
+    enum class Status {
+        Off,          // no read-back was asked for, or the write did not complete
+        Verified,     // the radio holds exactly the bytes written
+        Differs,      // it holds something else: regions names where
+        NotVerified,  // the read-back could not run: reason says why
+    };
+    Status status = Status::Off;
+    QStringList regions;  // "Channel 3", "Function setup", ... in the language of the state
+    QString reason;       // "the radio did not answer", ...
 };
 
 // One-shot timer: start() (re)arms it for the interval, stop() disarms it; when it expires
@@ -97,6 +116,30 @@ public:
     // newPasswordPending, the block at 0x2F0 carries newPassword instead of the image's
     // programming password (the image itself is not changed).
     void startWrite(bool newPasswordPending, const QString& newPassword);
+    // A write followed by a read-back: after the write's final 'E' and the radio's pause
+    // the link enters programming mode again (up to kVerifyEntryAttempts tries), reads
+    // 0x000..0x2F0 into a buffer of its own and compares it with the bytes sent. The write's
+    // outcome is unchanged by it; verifyOutcome() tells the result. Set before startWrite.
+    void setVerifyAfterWrite(bool on) { verifyAfterWrite_ = on; }
+    // Read clicked for a comparison: the radio's memory goes into scratchImage(); the image,
+    // the special-code flag and the pages stay as they are.
+    void startScratchRead();
+    // Backups of the image read, the bytes about to be written and the data read for a
+    // comparison go to this store (none when nullptr). Set before starting.
+    void setBackups(safety::BackupStore* store) { backups_ = store; }
+
+    // The read-back is running (the write itself has completed).
+    bool verifying() const { return verifying_; }
+    const VerifyOutcome& verifyOutcome() const { return verify_; }
+    // The window closes during the read-back: it is reported as not verified.
+    void abandonVerify();
+    // The bytes the write sent to 0x000..0x2FF (the 0x2F0 block as sent) and what the
+    // read-back found there.
+    const QByteArray& writtenBytes() const { return written_; }
+    const ImageBytes& scratchImage() const { return scratch_; }
+    // The identification's special-code answer of the last scratch read.
+    bool scratchSpecialCode() const { return scratchSpecial_; }
+
     // The window's timer expired.
     void timerTick();
     // Window unload: the port closes if it is still open; no 'E' is sent.
@@ -135,6 +178,11 @@ private:
     void showProgress();
     void write(const QByteArray& bytes);
     void write(uint8_t byte) { write(QByteArray(1, static_cast<char>(byte))); }
+    bool requesting() const { return reading_ || verifying_; }
+    void beginVerify();
+    void endVerify(VerifyOutcome::Status status, const QString& reason = QString());
+    void backUpRead();
+    void backUpWrite();
 
     GlobalState& global_;
     SerialPort& port_;
@@ -155,11 +203,25 @@ private:
     int endHigh_ = 0;
     int endLow_ = 0;
     ImageBytes received_{};  // the image a read fills, taken over when it completes
+
+    safety::BackupStore* backups_ = nullptr;
+    bool scratchRead_ = false;     // a read for a comparison: into scratch_ only
+    bool scratchSpecial_ = true;
+    ImageBytes scratch_{};
+    bool verifyAfterWrite_ = false;
+    bool verifying_ = false;
+    bool writeBackedUp_ = false;
+    int verifyAttempts_ = 0;
+    uint8_t writtenModel_ = 0;  // identification byte 1 of the radio written to
+    QByteArray written_;        // bytes sent to 0x000..0x2FF
+    VerifyOutcome verify_;
 };
 
 // "Complete:" / "完成进度:" and the fraction as a whole percentage without leading zeros
 // ("Complete:%" at 0, "Complete:100%" at 1); halves round up.
 QString progressText(double fraction);
+// The same for the read-back: "Verify:" / "校验:" and the percentage.
+QString verifyProgressText(double fraction);
 
 // The message shown when the port does not open: "Please reselect COM port!" / "请重新选择
 // 端口！", then the device and the system's reason, then what to do about it.

@@ -13,7 +13,8 @@ public:
     virtual ~FileDialogs() = default;
     // mode "OPEN" (compared case-insensitively) opens an existing file; any other mode
     // asks for a file to save, with overwrite prompt and default extension "rdat".
-    // English selects the filter texts' language.
+    // English selects the filter texts' language. An initialName that is a folder makes
+    // the dialog start in it.
     virtual FileChoice choose(const QString& mode, const QString& title,
                               const QString& initialName, bool english) = 0;
 };

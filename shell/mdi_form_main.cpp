@@ -30,6 +30,7 @@
 #include "functions/ui/form_option.h"
 #include "link/ui/form_process.h"
 #include "platform/platform.h"
+#include "safety/ui/form_compare.h"
 #include "shell/form_com_port.h"
 #include "shell/form_language.h"
 #include "shell/frm_about.h"
@@ -62,6 +63,7 @@ constexpr MenuText kMenuTexts[] = {
     {"MenuOpen", "&Open", "打开(&O)"},
     {"MenuSave", "&Save", "保存(&S)"},
     {"MenuSaveAs", "Save &As", "另存为(&A)"},
+    {"MenuOpenBackup", "Open &Backup...", "打开备份(&B)..."},
     {"MenuExit", "&Exit", "退出(&E)"},
     {"MenuMachine", "&Model", "机型(&M)"},
     {"MenuModelInformation", "&Model Information", "机型信息(&M)"},
@@ -72,9 +74,11 @@ constexpr MenuText kMenuTexts[] = {
     {"MenuProgram", "&Program", "编程(&P)"},
     {"MenuRead", "&Read From Radio", "从对讲机读出数据(&R)"},
     {"MenuWrite", "&Write To Radio", "向对讲机写入数据(&W)"},
+    {"MenuCompare", "&Compare With Radio", "与对讲机比较(&C)"},
     {"MenuSetting", "&Setting", "设置(&S)"},
     {"MenuCom", "Set &Com", "串口设置(&C)"},
     {"MenuLanguage", "Set &Language", "语言设置(&L)"},
+    {"MenuVerify", "&Verify After Write", "写频后校验(&V)"},
     {"MenuView", "&View", "视图(&V)"},
     {"MenuTree", "Tree &View", "树视图(&V)"},
     {"MenuToolBar", "&Toolbar", "工具栏(&T)"},
@@ -217,6 +221,7 @@ void MDIFormMain::createMenus() {
     MenuSave = addCommand(MenuFile, "MenuSave", &MDIFormMain::MenuSave_Click);
     MenuSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     MenuSaveAs = addCommand(MenuFile, "MenuSaveAs", &MDIFormMain::MenuSaveAs_Click);
+    safety_ui::addMenuItem(MenuFile, "MenuOpenBackup", [] { safety_ui::openBackup(); });
     MenuFile->addSeparator();
     MenuExit = addCommand(MenuFile, "MenuExit", &MDIFormMain::MenuExit_Click);
 
@@ -235,10 +240,13 @@ void MDIFormMain::createMenus() {
     MenuRead->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     MenuWrite = addCommand(MenuProgram, "MenuWrite", &MDIFormMain::MenuWrite_Click);
     MenuWrite->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    safety_ui::addMenuItem(MenuProgram, "MenuCompare",
+                           [this] { safety_ui::compareWithRadio(this); });
 
     MenuSetting = topMenu("MenuSetting");
     MenuCom = addCommand(MenuSetting, "MenuCom", &MDIFormMain::MenuCom_Click);
     MenuLanguage = addCommand(MenuSetting, "MenuLanguage", &MDIFormMain::MenuLanguage_Click);
+    safety_ui::addVerifyMenuItem(MenuSetting, "MenuVerify");
 
     MenuView = topMenu("MenuView");
     MenuTree = addCommand(MenuView, "MenuTree", &MDIFormMain::MenuTree_Click);

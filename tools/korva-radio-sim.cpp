@@ -22,6 +22,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/default_image.h"
@@ -58,6 +59,7 @@ struct Options {
     int hangupAfter = -1;  // close the line when block frame N + 1 arrives
     bool paced = false;
     std::string dumpPath;
+    std::vector<std::pair<int, uint8_t>> corrupt;  // written byte at address stored XOR mask
     int exitAfter = 0;  // transfers ended with 'E' before exiting; 0 = run until stopped
     std::string linkPath;
     bool verbose = false;
@@ -69,8 +71,9 @@ void usage(FILE* out) {
         "A KORVA-77 radio on a pseudo-terminal. Prints the device path on the first line of\n"
         "standard output; point a port at it ([Ports] COM1=<path>) and read or write.\n"
         "\n"
-        "  --image FILE          start with the memory of a data file (.rdat) or start-up\n"
-        "                        file (Init.dat); default: the factory default image\n"
+        "  --image FILE          start with the memory of a data file (1057 bytes with the\n"
+        "                        signature), a start-up file (Init.dat, 1041 bytes) or a bare\n"
+        "                        1024-byte memory; default: the factory default image\n"
         "  --sample              put four sample channels into the memory\n"
         "  --vhf | --uhf         identify as a VHF or UHF radio (default: memory byte 441)\n"
         "  --no-special          identify without the special CDCSS code (byte 3 = '0')\n"
@@ -82,8 +85,11 @@ void usage(FILE* out) {
         "  --hangup-after N      answer N block frames, then close the line like a pulled\n"
         "                        cable and exit\n"
         "  --paced               take and give bytes at 9600 baud (1.04 ms a byte)\n"
+        "  --corrupt ADDR[:MASK] a byte written to ADDR (hex) is stored XORed with MASK (hex,\n"
+        "                        default 01), like a cable that flips bits; may be repeated\n"
         "  --dump FILE           write the memory to FILE on exit (1024 bytes; a name\n"
-        "                        ending in .rdat gets a data file)\n"
+        "                        ending in .rdat gets a data file; - prints it in hex on\n"
+        "                        standard output)\n"
         "  --exit-after K        exit once K transfers have ended with 'E'\n"
         "  --link PATH           also make PATH a symbolic link to the device\n"
         "  --verbose             log every frame on standard error\n"
@@ -157,6 +163,24 @@ std::optional<Options> parseOptions(int argc, char** argv) {
                 std::fprintf(stderr, "korva-radio-sim: --wrong-address wants N:ADDR, e.g. 3:3F8\n");
                 return std::nullopt;
             }
+        } else if (arg == "--corrupt") {
+            const char* text = value();
+            if (!text) return std::nullopt;
+            const std::string argument = text;
+            const size_t colon = argument.find(':');
+            int address = 0;
+            int mask = 1;
+            if (!parseInt(argument.substr(0, colon).c_str(), &address, 16) || address < 0 ||
+                address > 0x3FF ||
+                (colon != std::string::npos &&
+                 (!parseInt(argument.substr(colon + 1).c_str(), &mask, 16) || mask < 1 ||
+                  mask > 0xFF))) {
+                std::fprintf(stderr,
+                             "korva-radio-sim: --corrupt wants ADDR[:MASK] in hex, ADDR up to "
+                             "3FF and MASK 01..FF, e.g. 03A or 03A:80\n");
+                return std::nullopt;
+            }
+            options.corrupt.emplace_back(address, static_cast<uint8_t>(mask));
         } else if (arg == "--paced") {
             options.paced = true;
         } else if (arg == "--dump") {
@@ -200,14 +224,21 @@ bool loadMemory(const std::string& path, Memory& memory) {
     }
     const std::vector<char> bytes((std::istreambuf_iterator<char>(file)),
                                   std::istreambuf_iterator<char>());
+    // A data file: 1057 bytes beginning with the signature. A start-up file: 1041 bytes, the
+    // memory first. A bare memory: 1024 bytes. Anything else would load shifted or short.
     size_t offset = 0;
-    if (bytes.size() >= 1057 && std::equal(kSignature, kSignature + 8, bytes.begin())) {
+    const bool signed_ = bytes.size() >= 8 && std::equal(kSignature, kSignature + 8, bytes.begin());
+    if (bytes.size() == 1057 && signed_) {
         offset = 16;
-    } else if (bytes.size() < 1024) {
+    } else if (bytes.size() == 1041 || bytes.size() == 1024) {
+        offset = 0;
+    } else {
         std::fprintf(stderr,
-                     "korva-radio-sim: %s: %zu bytes, neither a data file (1057) nor a "
-                     "start-up file (1041)\n",
-                     path.c_str(), bytes.size());
+                     "korva-radio-sim: %s: %zu bytes%s; expected a data file (1057 bytes "
+                     "beginning with \"KORVA-77\"), a start-up file (1041 bytes) or a bare "
+                     "memory (1024 bytes)\n",
+                     path.c_str(), bytes.size(),
+                     bytes.size() == 1057 ? " without the data-file signature" : "");
         return false;
     }
     std::copy(bytes.begin() + static_cast<long>(offset),
@@ -216,6 +247,15 @@ bool loadMemory(const std::string& path, Memory& memory) {
 }
 
 bool dumpMemory(const std::string& path, const Memory& memory) {
+    if (path == "-") {
+        for (int row = 0; row < 1024; row += 16) {
+            std::printf("%03X:", row);
+            for (int j = 0; j < 16; ++j) std::printf(" %02X", memory[size_t(row + j)]);
+            std::printf("\n");
+        }
+        std::fflush(stdout);
+        return true;
+    }
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     const bool dataFile = path.size() >= 5 && path.compare(path.size() - 5, 5, ".rdat") == 0;
     if (dataFile) file.write(kSignature, 16);
@@ -338,7 +378,7 @@ private:
         }
         if (frame[0] == kWrite) {
             for (int j = 0; j < 16; ++j)
-                if (address + j < 1024) memory_[static_cast<size_t>(address + j)] = frame[4 + j];
+                if (address + j < 1024) memory_[static_cast<size_t>(address + j)] = stored(address + j, frame[4 + j]);
         }
         if (options_.dropAfter >= 0 && block == options_.dropAfter + 1 && !dropDone_) {
             dropDone_ = true;
@@ -361,6 +401,14 @@ private:
         for (int j = 0; j < 16; ++j)
             data[4 + j] = address + j < 1024 ? memory_[static_cast<size_t>(address + j)] : 0xFF;
         send(reply, data, 20);
+    }
+
+    // What the memory keeps of a byte written to address: the byte, or the byte with the
+    // bits of a --corrupt mask flipped.
+    uint8_t stored(int address, uint8_t byte) const {
+        for (const auto& [at, mask] : options_.corrupt)
+            if (at == address) byte ^= mask;
+        return byte;
     }
 
     void sendAck(std::vector<uint8_t>& reply) {
@@ -416,7 +464,7 @@ int main(int argc, char** argv) {
     const Options& options = *parsed;
 
     Memory memory = defaultImage();
-    if (!options.imagePath.empty() && !loadMemory(options.imagePath, memory)) return 1;
+    if (!options.imagePath.empty() && !loadMemory(options.imagePath, memory)) return 2;
     if (options.sampleChannels) addSampleChannels(memory);
 
     const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);

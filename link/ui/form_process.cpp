@@ -15,6 +15,28 @@
 
 #include "core/global_state.h"
 #include "core/workbench.h"
+#include "platform/platform.h"
+#include "safety/backup_store.h"
+#include "safety/verify_report.h"
+
+namespace {
+// After the transfer: how the read-back went, and a backup that could not be written.
+void reportSafetyNet(const radiolink::ProgrammingLink& link) {
+    const bool english = globalState().EnglishMode;
+    const radiolink::VerifyOutcome& outcome = link.verifyOutcome();
+    const QString verify = safety::verifyOutcomeText(outcome, english);
+    if (!verify.isEmpty())
+        platform::messages().show(
+            QString::fromLatin1(kAppTitle), verify,
+            outcome.status == radiolink::VerifyOutcome::Status::Verified ? BoxIcon::Information
+                                                                         : BoxIcon::Warning,
+            BoxButtons::Ok);
+    const QString backup = safety::backups().takeWarning(english);
+    if (!backup.isEmpty())
+        platform::messages().show(QString::fromLatin1(kAppTitle), backup, BoxIcon::Warning,
+                                  BoxButtons::Ok);
+}
+}  // namespace
 
 namespace {
 // The progress bar runs from 0 to 1 in steps of a thousandth.
@@ -93,6 +115,8 @@ FormProcess::FormProcess(QWidget* parent)
 
     // Window load.
     link_.load();
+    link_.setBackups(&safety::backups());
+    if (!reading_) link_.setVerifyAfterWrite(safety::verifyAfterWrite(platform::settings()));
     ProgressBar1->setValue(0);
     TextPassword->setText(state.ProgramPassword);
     TextShow->setEnabled(false);
@@ -127,7 +151,10 @@ void FormProcess::CommandRead_Click() {
     TextShow->setVisible(false);
     TextPassword->setEnabled(false);
     CommandRead->setEnabled(false);
-    link_.startRead();
+    if (scratch_)
+        link_.startScratchRead();
+    else
+        link_.startRead();
 }
 
 void FormProcess::CommandWrite_Click() {
@@ -183,7 +210,7 @@ void FormProcess::finish(bool succeeded) {
         if (succeeded) {
             TextShow->setText(pick("Read Data OK", "读频成功"));
             TextShow->setVisible(true);
-            radiolink::refreshPagesAfterRead(globalState(), workbench());
+            if (!scratch_) radiolink::refreshPagesAfterRead(globalState(), workbench());
         }
     } else {
         CommandWrite->setFocus();
@@ -200,6 +227,12 @@ void FormProcess::blockingWait(int ms) { QThread::msleep(static_cast<unsigned lo
 void FormProcess::done(int result) {
     if (!unloaded_) {
         unloaded_ = true;
+        // Closed during the read-back: the write itself has completed.
+        if (link_.verifying()) {
+            link_.abandonVerify();
+            result = QDialog::Accepted;
+        }
+        reportSafetyNet(link_);
         GlobalState& state = globalState();
         state.ProgramPassword = TextPassword->text();
         state.NewPassword = TextNewPassword->text();

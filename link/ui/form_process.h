@@ -26,6 +26,9 @@ public:
     void done(int result) override;
 
     const radiolink::ProgrammingLink& link() const { return link_; }
+    // The read this window runs goes into the link's scratch image (a comparison); the
+    // image and the pages are left alone.
+    void readIntoScratch() { scratch_ = true; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -60,4 +63,5 @@ private:
     radiolink::ProgrammingLink link_;
     bool reading_;
     bool unloaded_ = false;
+    bool scratch_ = false;
 };

@@ -21,7 +21,10 @@ FileChoice QtFileDialogs::choose(const QString& mode, const QString& title,
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setDefaultSuffix(QStringLiteral("rdat"));
     }
-    if (!initialName.isEmpty()) dialog.selectFile(initialName);
+    if (QFileInfo(initialName).isDir())
+        dialog.setDirectory(initialName);
+    else if (!initialName.isEmpty())
+        dialog.selectFile(initialName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     const QString path = dialog.selectedFiles().constFirst();
     return {path, QFileInfo(path).fileName()};

@@ -25,7 +25,8 @@ QByteArray dataBlock(int address, const uint8_t* bytes) {
 }
 
 QByteArray ScriptedRadio::answer(const QByteArray& frame) {
-    if (frame.isEmpty() || silent) {
+    if (frame.size() == 1 && static_cast<uint8_t>(frame[0]) == kEnd) ++ends;
+    if (frame.isEmpty() || silent || (silentAfterEnds >= 0 && ends >= silentAfterEnds)) {
         if (frame == entryFrame()) ++entryFrames;
         return {};
     }
@@ -59,7 +60,8 @@ QByteArray ScriptedRadio::answer(const QByteArray& frame) {
         const int address = addressOf(frame);
         writeBlocks << address;
         for (int j = 0; j < 16; ++j)
-            memory[(address + j) % 1024] = static_cast<uint8_t>(frame[kBlockHeaderSize + j]);
+            memory[(address + j) % 1024] = static_cast<uint8_t>(frame[kBlockHeaderSize + j]) ^
+                                           corrupt.value(address + j, 0);
         if (n == dropBlock) {
             dropBlock = -1;
             return {};

@@ -23,6 +23,9 @@ struct ScriptedRadio {
     int dropBlock = -1;             // block frame (counted from 0) left unanswered, once
     QMap<int, int> wrongAddress;    // block frame number -> address its data block carries
     QByteArray extraAfterEntryAck;  // bytes sent right after the ACK of an entry frame
+    QMap<int, uint8_t> corrupt;     // address -> bits flipped in a byte written there
+    int silentAfterEnds = -1;       // answers nothing once this many 'E's have come
+    int ends = 0;                   // 'E' bytes received
 
     int entryFrames = 0;
     int blockFrames = 0;
