@@ -201,7 +201,8 @@ int dispatch(const QStringList& arguments, const QElapsedTimer& clock) {
 }  // namespace
 
 QList<CommandSpec> commandSpecs() {
-    return {portsCommand(), readCommand(), writeCommand(), infoCommand()};
+    return {portsCommand(), readCommand(),   writeCommand(), verifyCommand(),
+            infoCommand(),  exportCommand(), importCommand()};
 }
 
 }  // namespace cli

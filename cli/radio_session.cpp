@@ -8,6 +8,7 @@
 #include "core/radio_image.h"
 #include "platform/platform.h"
 #include "platform/serial/qt_serial_port.h"
+#include "safety/backup_store.h"
 
 namespace cli {
 
@@ -21,9 +22,11 @@ RadioSession::RadioSession(const LinkSetup& setup)
           inTimeout_ = false;
       }) {
     state_.EnglishMode = globalState().EnglishMode;
+    state_.DecimalSeparator = QStringLiteral(".");
     state_.ComPortNumber = setup.port.number;
     radiolink::LinkHost& host = *this;
     link_ = std::make_unique<radiolink::ProgrammingLink>(state_, *tracing_, timer_, host);
+    link_->setBackups(&safety::backups());
 }
 
 RadioSession::~RadioSession() {
@@ -31,20 +34,33 @@ RadioSession::~RadioSession() {
     tracing_.reset();
 }
 
-TransferResult RadioSession::read(ImageBytes& image) {
+TransferResult RadioSession::read(ImageBytes& image, const SoftwareRecord& record) {
     state_.TransferIsRead = true;
-    const TransferResult result = run(true, pick("read", "读取"));
+    state_.SoftwareData = record;
+    analyseSoftwareData(state_);
+    const TransferResult result = run(Kind::Read);
     if (result.succeeded()) image = state_.RadioImage;
     return result;
 }
 
-TransferResult RadioSession::write(const ImageBytes& image, bool newPasswordPending,
-                                   const QString& newPassword) {
+TransferResult RadioSession::scratchRead(ImageBytes& image) {
+    state_.TransferIsRead = true;
+    const TransferResult result = run(Kind::ScratchRead);
+    if (result.succeeded()) image = link_->scratchImage();
+    return result;
+}
+
+TransferResult RadioSession::write(const ImageBytes& image, const SoftwareRecord& record,
+                                   bool newPasswordPending, const QString& newPassword,
+                                   bool verify) {
     state_.TransferIsRead = false;
     state_.RadioImage = image;
+    state_.SoftwareData = record;
+    analyseSoftwareData(state_);
     newPasswordPending_ = newPasswordPending;
     newPassword_ = newPassword;
-    return run(false, pick("write", "写入"));
+    link_->setVerifyAfterWrite(verify);
+    return run(Kind::Write);
 }
 
 ImageBytes RadioSession::bytesSent() const {
@@ -54,34 +70,57 @@ ImageBytes RadioSession::bytesSent() const {
     return bytes;
 }
 
-TransferResult RadioSession::run(bool reading, const QString& label) {
+TransferResult RadioSession::run(Kind kind) {
     finished_ = false;
     succeeded_ = false;
+    verifyShown_ = false;
+    signalWhileVerifying_ = false;
     questions_ = 0;
     signal_ = 0;
     reason_.clear();
     InterruptWatch watch([this](int number) { interrupted(number); });
     platform::setMessages(this);
     link_->load();
-    if (setup_.progress)
-        setup_.progress->begin(label, reading ? radiolink::kReadEnd : radiolink::kWriteEnd);
-    if (reading)
-        link_->startRead();
-    else
-        link_->startWrite(newPasswordPending_, newPassword_);
+    if (setup_.progress) {
+        if (kind == Kind::Write)
+            setup_.progress->begin(pick("write", "写入"), radiolink::kWriteEnd);
+        else
+            setup_.progress->begin(pick("read", "读取"), radiolink::kReadEnd);
+    }
+    switch (kind) {
+        case Kind::Read:
+            link_->startRead();
+            break;
+        case Kind::ScratchRead:
+            link_->startScratchRead();
+            break;
+        case Kind::Write:
+            link_->startWrite(newPasswordPending_, newPassword_);
+            break;
+    }
     if (!finished_) loop_.exec();
     if (setup_.progress) setup_.progress->end();
     link_->unload();
     platform::setMessages(nullptr);
+    const QString backupWarning = safety::backups().takeWarning(globalState().EnglishMode);
+    if (!backupWarning.isEmpty())
+        fail(kSuccess, pick("warning", "警告"),
+             QString(backupWarning).replace(QLatin1Char('\n'), QLatin1Char(' ')));
 
     TransferResult result;
     if (signal_ != 0) {
         result.status = kSignalStatusBase + signal_;
-        result.reason = pick(
-                            "interrupted by signal %1; the transfer stopped between two "
-                            "frames and the port is closed",
-                            "被信号 %1 中断；传输在两帧之间停止，端口已关闭")
-                            .arg(signal_);
+        result.reason = signalWhileVerifying_
+                            ? pick(
+                                  "interrupted by signal %1 during the read-back; the write "
+                                  "completed but is not verified",
+                                  "校验回读时被信号 %1 中断；写入已完成，但未校验")
+                                  .arg(signal_)
+                            : pick(
+                                  "interrupted by signal %1; the transfer stopped between two "
+                                  "frames and the port is closed",
+                                  "被信号 %1 中断；传输在两帧之间停止，端口已关闭")
+                                  .arg(signal_);
     } else if (!succeeded_) {
         result.status = kRadioFailed;
         result.reason =
@@ -96,13 +135,21 @@ void RadioSession::interrupted(int signalNumber) {
     if (finished_ || link_->closing()) return;
     signal_ = signalNumber;
     tracing_->comment(QStringLiteral("interrupted by signal %1").arg(signalNumber));
+    signalWhileVerifying_ = link_->verifying();
+    link_->abandonVerify();
     link_->unload();
     finished_ = true;
     loop_.quit();
 }
 
 void RadioSession::showProgress(double fraction, const QString&) {
-    if (setup_.progress) setup_.progress->update(fraction);
+    if (!setup_.progress) return;
+    if (link_->verifying() && !verifyShown_) {
+        verifyShown_ = true;
+        setup_.progress->end();
+        setup_.progress->begin(pick("verify", "校验"), radiolink::kWriteEnd);
+    }
+    setup_.progress->update(fraction);
 }
 
 void RadioSession::finish(bool succeeded) {

@@ -9,6 +9,8 @@
 //   - a message (the port does not open): noted as the reason.
 // SIGINT and SIGTERM end the transfer between two events: the port closes and no 'E' is
 // sent, as when the window's Cancel is pressed.
+// Every transfer keeps its automatic backup (the image read, the bytes about to be written,
+// the data read for a comparison) as the window's transfers do.
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -51,11 +53,19 @@ public:
     RadioSession& operator=(const RadioSession&) = delete;
 
     // The whole-image read (64 blocks); image takes the 1024 bytes only when it succeeds.
-    TransferResult read(ImageBytes& image);
+    // record is the software record kept with the read's backup.
+    TransferResult read(ImageBytes& image, const SoftwareRecord& record);
+    // The whole-image read for a comparison: nothing but the radio's data (and the
+    // comparison's backup).
+    TransferResult scratchRead(ImageBytes& image);
     // The whole-image write (48 blocks) of the image with the VOX level nibble cleared;
-    // with newPasswordPending the 0x2F0 frame carries newPassword.
-    TransferResult write(const ImageBytes& image, bool newPasswordPending,
-                         const QString& newPassword);
+    // with newPasswordPending the 0x2F0 frame carries newPassword. record is the file's
+    // software record (its programming password goes with the write's backup). With
+    // verify, the write is read back and compared; verifyOutcome() tells how that went,
+    // the result stays the write's own.
+    TransferResult write(const ImageBytes& image, const SoftwareRecord& record,
+                         bool newPasswordPending, const QString& newPassword, bool verify);
+    const radiolink::VerifyOutcome& verifyOutcome() const { return link_->verifyOutcome(); }
 
     // After write(): the image as it went out (VOX level cleared), and the 0x000..0x2FF bytes
     // exactly as the frames carried them (the new password in place).
@@ -66,7 +76,8 @@ public:
     qint64 bytesOnWire() const { return tracing_->bytesSent() + tracing_->bytesReceived(); }
 
 private:
-    TransferResult run(bool reading, const QString& label);
+    enum class Kind { Read, ScratchRead, Write };
+    TransferResult run(Kind kind);
     void interrupted(int signalNumber);
     QString whereItStopped() const;
 
@@ -90,10 +101,12 @@ private:
     bool finished_ = false;
     bool succeeded_ = false;
     bool inTimeout_ = false;
+    bool verifyShown_ = false;  // the progress shows the read-back pass
     bool newPasswordPending_ = false;
     QString newPassword_;
     int questions_ = 0;
     int signal_ = 0;
+    bool signalWhileVerifying_ = false;
     QString reason_;
 };
 

@@ -22,7 +22,7 @@ int run(const Invocation& invocation) {
     if (const int status = context.prepare(invocation)) return status;
     RadioSession session(context.setup());
     ImageBytes image{};
-    const TransferResult result = session.read(image);
+    const TransferResult result = session.read(image, defaultSoftwareRecord());
     if (!result.succeeded()) return fail(result.status, context.port().label, result.reason);
 
     // A data file as the application saves it after a read: the radio's image and the

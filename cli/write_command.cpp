@@ -3,6 +3,7 @@
 #include "cli/data_file_io.h"
 #include "cli/radio_context.h"
 #include "cli/report.h"
+#include "cli/verify_report.h"
 #include "core/data_files.h"
 #include "core/radio_image.h"
 
@@ -57,21 +58,37 @@ int run(const Invocation& invocation) {
     RadioContext context;
     if (const int status = context.prepare(invocation)) return status;
     RadioSession session(context.setup(invocation.isSet("accept-model-mismatch")));
-    const TransferResult result = session.write(file.image, pending, password);
+    const bool verify = invocation.isSet("verify");
+    const TransferResult result = session.write(file.image, file.record, pending, password, verify);
     if (!result.succeeded()) return fail(result.status, context.port().label, result.reason);
     note(pick("wrote %1 to %2", "已将 %1 写入 %2").arg(path, context.port().label));
-    return kSuccess;
+    if (!verify) return kSuccess;
+
+    using Status = radiolink::VerifyOutcome::Status;
+    const radiolink::VerifyOutcome& outcome = session.verifyOutcome();
+    switch (outcome.status) {
+        case Status::Verified:
+            note(pick("write verified", "写频校验成功"));
+            return kSuccess;
+        case Status::Differs:
+            return fail(kRadioFailed, context.port().label, differsText(outcome.regions, true));
+        case Status::Off:
+        case Status::NotVerified:
+            break;
+    }
+    return fail(kRadioFailed, context.port().label,
+                pick("written, but not verified: %1", "已写入，但未校验：%1").arg(outcome.reason));
 }
 
 QList<QCommandLineOption> options() {
-    return {option::port(), newPasswordOption(), option::acceptModelMismatch()};
+    return {option::port(), option::verify(), newPasswordOption(), option::acceptModelMismatch()};
 }
 
 }  // namespace
 
 CommandSpec writeCommand() {
     return {"write",
-            "[--port PORT] FILE.rdat [--new-password TEXT] [--accept-model-mismatch]",
+            "[--port PORT] FILE.rdat [--verify] [--new-password TEXT] [--accept-model-mismatch]",
             "write a data file into the radio",
             "把数据文件写入对讲机",
             options,

@@ -192,11 +192,12 @@ private slots:
             << QStringLiteral("Unknown option 'new-password'.");
         QTest::newRow("read without -o")
             << QStringList{"read"} << QStringLiteral("read needs the file to write: -o FILE.rdat");
-        QTest::newRow("write without a file") << QStringList{"write"}
-                                              << QStringLiteral(
-                                                     "write needs [--port PORT] FILE.rdat "
-                                                     "[--new-password TEXT] "
-                                                     "[--accept-model-mismatch]");
+        QTest::newRow("write without a file")
+            << QStringList{"write"}
+            << QStringLiteral(
+                   "write needs [--port PORT] FILE.rdat [--verify] "
+                   "[--new-password TEXT] "
+                   "[--accept-model-mismatch]");
         QTest::newRow("two files") << QStringList{"info", "a.rdat", "b.rdat"}
                                    << QStringLiteral("info: unexpected argument \"b.rdat\"");
         QTest::newRow("port out of range")
