@@ -96,17 +96,24 @@ int run(const Invocation& invocation) {
                     pick("no row can be taken; nothing written", "没有可导入的行；未写入任何数据"));
     if (refused > 0 && !partial)
         return fail(kRadioFailed, csvPath,
-                    pick("%1 rows not taken; nothing written (--partial writes the others)",
-                         "%1 行未导入；未写入任何数据（--partial 可写入其余行）")
-                        .arg(refused));
+                    (refused == 1 ? pick("1 row not taken; nothing written (--partial writes the "
+                                         "others)",
+                                         "1 行未导入；未写入任何数据（--partial 可写入其余行）")
+                                  : pick("%1 rows not taken; nothing written (--partial writes "
+                                         "the others)",
+                                         "%1 行未导入；未写入任何数据（--partial 可写入其余行）")
+                                        .arg(refused)));
 
     ImageBytes image = base.image;
     applyImport(plan, image);
     if (!saveDataFile(output, image, base.record, &reason)) return fail(kFileError, output, reason);
     QStringList channels;
     for (const int channel : plan.targetChannels()) channels << QString::number(channel);
-    note(pick("imported %1 rows into channels %2 of %3", "已导入 %1 行到 %3 的信道 %2")
-             .arg(plan.takenCount())
+    const int taken = plan.takenCount();
+    note((taken == 1
+              ? pick("imported 1 row into channel %2 of %3", "已导入 1 行到 %3 的信道 %2")
+              : pick("imported %1 rows into channels %2 of %3", "已导入 %1 行到 %3 的信道 %2"))
+             .replace(QStringLiteral("%1"), QString::number(taken))
              .arg(channels.join(QLatin1Char(',')), output));
     return kSuccess;
 }

@@ -9,6 +9,7 @@
 #include "core/data_files.h"
 #include "functions/function_setup.h"
 #include "functions/key_assignment.h"
+#include "plans/channel_csv.h"
 #include "support/test_registry.h"
 
 using namespace clitest;
@@ -123,6 +124,160 @@ private slots:
         QCOMPARE(result.status, 0);
         QCOMPARE(result.outText().split(QLatin1Char('\n')).value(1),
                  QStringLiteral("Model: VHF, band code 0x93 (not a band of the model)"));
+    }
+
+    // export: the channel plan as CSV on standard output or into a file.
+    void exportPlan_data() {
+        QTest::addColumn<QStringList>("output");
+        QTest::newRow("standard output") << QStringList{};
+        QTest::newRow("dash") << QStringList{"-o", "-"};
+        QTest::newRow("file") << QStringList{"-o", "plan.csv"};
+    }
+    void exportPlan() {
+        QFETCH(QStringList, output);
+        QVERIFY(writeFile(h->path("plan.rdat"), planFile()));
+        const RunResult result = h->run(QStringList{"export", "plan.rdat"} + output);
+        QVERIFY2(result.status == 0, qPrintable(result.errText()));
+        const QByteArray csv = output.contains(QStringLiteral("plan.csv"))
+                                   ? readFile(h->path("plan.csv"))
+                                   : result.out;
+        const QList<QByteArray> lines = csv.split('\n');
+        QCOMPARE(lines.size(), 5);  // header, three channels, the final newline
+        QCOMPARE(lines[0], csvHeader().join(QLatin1Char(',')).toUtf8());
+        QVERIFY2(lines[1].startsWith("1,,446.006250,,0.000000,Cross,"), lines[1].constData());
+        QVERIFY2(lines[3].startsWith("16,,446.100000,off,"), lines[3].constData());
+        if (!output.contains(QStringLiteral("plan.csv"))) QCOMPARE(result.err, QByteArray());
+    }
+
+    // import and export carry every channel there and back.
+    void importWhatExportWrote() {
+        QVERIFY(writeFile(h->path("plan.rdat"), planFile()));
+        QCOMPARE(h->run({"export", "plan.rdat", "-o", "plan.csv"}).status, 0);
+        const RunResult result = h->run({"import", "plan.csv", "-o", "again.rdat"});
+        QVERIFY2(result.status == 0, qPrintable(result.errText()));
+        QCOMPARE(result.errText(),
+                 QStringLiteral("imported 3 rows into channels 1,2,16 of again.rdat"));
+        const QByteArray again = readFile(h->path("again.rdat"));
+        const QByteArray plan = planFile();
+        for (int c = 0; c < 16; ++c) {
+            const int offset = 16 + ChannelRecordOffset(c);
+            QCOMPARE(again.mid(offset, 16), plan.mid(offset, 16));
+        }
+        QCOMPARE(again.mid(16 + image::kScanAddBits, 2), plan.mid(16 + image::kScanAddBits, 2));
+        // Everything else is the default image's, with the default record.
+        QCOMPARE(again.mid(16 + image::kFunctionFirst, 40),
+                 imageBytes(defaultImage()).mid(image::kFunctionFirst, 40));
+    }
+
+    // Placement by Location, in file order from --start, over a base file whose other bytes
+    // and record stay; refused rows are listed and, without --partial, nothing is written.
+    void importPlacesRows_data() {
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QList<int>>("channels");  // channels that receive 446.1 + n * 0.0125
+        QTest::addColumn<QStringList>("errors");
+        const QByteArray rows = "Location,Frequency\n5,446.1125\n9,446.1250\n";
+        QTest::newRow("by Location")
+            << rows << QStringList{} << 0 << QList<int>{5, 9} << QStringList{};
+        QTest::newRow("from --start")
+            << rows << QStringList{"--start", "15"} << 0 << QList<int>{15, 16} << QStringList{};
+        const QByteArray refused = "Location,Frequency\n1,446.1125\n2,146.0\n3,abc\n";
+        const QStringList reasons{
+            "korva77-cli: plan.csv: line 3 (Location 2) not taken: Receive frequency "
+            "146.000000 MHz is outside the band 400-480 MHz",
+            "korva77-cli: plan.csv: line 4 (Location 3) not taken: Frequency \"abc\" is not a "
+            "number"};
+        QTest::newRow("refused rows")
+            << refused << QStringList{} << 1 << QList<int>{}
+            << reasons + QStringList{
+                             "korva77-cli: plan.csv: 2 rows not taken; nothing "
+                             "written (--partial writes the others)"};
+        QTest::newRow("refused rows, --partial")
+            << refused << QStringList{"--partial"} << 0 << QList<int>{1} << reasons;
+        QTest::newRow("beyond channel 16")
+            << QByteArray("Frequency\n446.1125\n446.125\n") << QStringList{"--start", "16"} << 1
+            << QList<int>{}
+            << QStringList{
+                   "korva77-cli: plan.csv: line 3 not taken: No channel left after channel 16",
+                   "korva77-cli: plan.csv: 1 row not taken; nothing written (--partial "
+                   "writes the others)"};
+    }
+    void importPlacesRows() {
+        QFETCH(QByteArray, csv);
+        QFETCH(QStringList, options);
+        QFETCH(int, status);
+        QFETCH(QList<int>, channels);
+        QFETCH(QStringList, errors);
+        const QByteArray base = planFile();
+        QVERIFY(writeFile(h->path("base.rdat"), base));
+        QVERIFY(writeFile(h->path("plan.csv"), csv));
+        const RunResult result = h->run(
+            QStringList{"import", "plan.csv", "--base", "base.rdat", "-o", "out.rdat"} + options);
+        QCOMPARE(result.status, status);
+        const QStringList lines = result.errText().split(QLatin1Char('\n'));
+        QCOMPARE(lines.filter(QStringLiteral("korva77-cli: ")), errors);
+        const QByteArray out = readFile(h->path("out.rdat"));
+        if (channels.isEmpty()) {
+            QCOMPARE(out, QByteArray());  // nothing written
+            return;
+        }
+        ImageBytes image{};
+        std::copy(out.begin() + 16, out.begin() + 16 + 1024, image.begin());
+        for (int n = 1; n <= 16; ++n) {
+            const int index = channels.indexOf(n);
+            const QString shown = ShownFrequencyText(image, ChannelRecordOffset(n - 1), ".");
+            if (index >= 0)
+                QCOMPARE(shown, QString::number(446.1125 + index * 0.0125, 'f', 5));
+            else
+                QCOMPARE(out.mid(16 + ChannelRecordOffset(n - 1), 16),
+                         base.mid(16 + ChannelRecordOffset(n - 1), 16));
+        }
+        QCOMPARE(out.mid(16 + image::kFunctionFirst, 40), base.mid(16 + image::kFunctionFirst, 40));
+        QCOMPARE(out.right(17), base.right(17));  // the base's record
+    }
+
+    void importErrors_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no -o") << QStringList{"import", "plan.csv"} << 2
+                               << QStringLiteral(
+                                      "korva77-cli: import needs the file to write: -o "
+                                      "OUT.rdat (see \"korva77-cli import --help\")");
+        QTest::newRow("--start 17")
+            << QStringList{"import", "plan.csv", "-o", "o.rdat", "--start", "17"} << 2
+            << QStringLiteral(
+                   "korva77-cli: --start wants a channel 1..16 "
+                   "(see \"korva77-cli import --help\")");
+        QTest::newRow("missing CSV") << QStringList{"import", "none.csv", "-o", "o.rdat"} << 3
+                                     << QStringLiteral("korva77-cli: none.csv: no such file");
+        QTest::newRow("missing base")
+            << QStringList{"import", "plan.csv", "--base", "none.rdat", "-o", "o.rdat"} << 3
+            << QStringLiteral("korva77-cli: none.rdat: no such file");
+        QTest::newRow("not a plan") << QStringList{"import", "notes.csv", "-o", "o.rdat"} << 3
+                                    << QStringLiteral("korva77-cli: notes.csv: ");
+        QTest::newRow("export of a foreign file") << QStringList{"export", "notes.csv"} << 3
+                                                  << QStringLiteral(
+                                                         "korva77-cli: notes.csv: not a "
+                                                         "KORVA-77 data file (no "
+                                                         "\"KORVA-77\" signature)");
+        QTest::newRow("export into a missing folder")
+            << QStringList{"export", "plan.rdat", "-o", "no/such/plan.csv"} << 3
+            << QStringLiteral("korva77-cli: no/such/plan.csv: cannot be written: ");
+    }
+    void importErrors() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        QVERIFY(writeFile(h->path("plan.csv"), "Location,Frequency\n1,446.1\n"));
+        QVERIFY(writeFile(h->path("notes.csv"), "shopping list\nmilk\n"));
+        QVERIFY(writeFile(h->path("plan.rdat"), planFile()));
+        const RunResult result = h->run(arguments);
+        QCOMPARE(result.status, status);
+        QVERIFY2(result.errText().startsWith(message), qPrintable(result.errText()));
+        QCOMPARE(result.errText().count(QLatin1Char('\n')), 0);
+        QVERIFY(!QFile::exists(h->path("o.rdat")));
     }
 
     // Every file problem: status 3 and one line naming the file and the reason.

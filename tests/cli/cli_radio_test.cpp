@@ -49,6 +49,19 @@ QByteArray writeWireOut(const QByteArray& sent) {
     return bytes + "E";
 }
 
+// The read-back after a write: entry, identification, 48 read requests, 'E'.
+QByteArray readBackWireOut() {
+    QByteArray bytes = kEntry + "\x02\x06";
+    for (int address = 0; address < 0x300; address += 16)
+        bytes += QByteArray("R") + char(address >> 8) + char(address & 0xFF) + "\x10" + "\x06";
+    return bytes + "E";
+}
+
+QStringList backupsIn(const CliHome& home) {
+    return QDir(home.path(QStringLiteral("data/Zorvek/KORVA-77/backups")))
+        .entryList(QDir::Files, QDir::Name);
+}
+
 SoftwareRecord recordWithPending(const QString& password) {
     GlobalState state;
     state.SoftwareData = defaultSoftwareRecord();
@@ -172,6 +185,125 @@ private slots:
         QCOMPARE(after.left(0x300), sent);
         QCOMPARE(after.mid(0x300), imageBytes(before).mid(0x300));
         QCOMPARE(traceBytes(readFile(h->path("trace")), '>'), writeWireOut(sent));
+    }
+
+    // --verify reads 0x000..0x2F0 back in the same port session; a corrupted byte is
+    // reported by its channel, a radio gone before the read-back as not verified.
+    void writeWithVerify_data() {
+        QTest::addColumn<QStringList>("faults");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("verified") << QStringList{} << 0 << QStringLiteral("write verified");
+        QTest::newRow("corrupted byte")
+            << QStringList{"--corrupt", "43"} << 1
+            << QStringLiteral(
+                   "@: verify failed: the radio holds other data than were written "
+                   "in: Channel 4");
+        QTest::newRow("radio gone") << QStringList{"--exit-after", "1"} << 1
+                                    << QStringLiteral("@: written, but not verified: ");
+    }
+    void writeWithVerify() {
+        QFETCH(QStringList, faults);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        const ImageBytes file = patternImage(60);
+        QVERIFY(writeFile(h->path("plan.rdat"), dataFileBytes(file, defaultSoftwareRecord())));
+        RadioSimProcess sim(kSimulator);
+        QVERIFY2(sim.start(faults), qPrintable(sim.error()));
+        const RunResult result = h->run({"write", "--verify", "--port", sim.device(),
+                                         h->path("plan.rdat"), "--trace", h->path("trace")});
+        QCOMPARE(result.status, status);
+        message.replace(QLatin1Char('@'), QStringLiteral("korva77-cli: ") + sim.device());
+        const QStringList lines = result.errText().split(QLatin1Char('\n'));
+        QVERIFY2(lines.last().startsWith(message), qPrintable(result.errText()));
+        QVERIFY(lines.contains(
+            QStringLiteral("wrote %1 to %2").arg(h->path("plan.rdat"), sim.device())));
+        if (faults.contains(QStringLiteral("--exit-after"))) return;
+        QByteArray sent = imageBytes(file).left(0x300);
+        sent[image::kVoxLevel] = char(sent[image::kVoxLevel] & 0xF0);
+        QCOMPARE(traceBytes(readFile(h->path("trace")), '>'),
+                 writeWireOut(sent) + readBackWireOut());
+    }
+
+    // verify on its own only reads, and compares with what a write of the file sends.
+    void verifyCommand_data() {
+        QTest::addColumn<int>("changedByte");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("same") << -1 << 0 << QStringLiteral("@ holds the data of plan.rdat");
+        QTest::newRow("VOX level differs only")
+            << image::kVoxLevel << 0 << QStringLiteral("@ holds the data of plan.rdat");
+        QTest::newRow("key setting differs")
+            << int(image::kKeyAssignment) << 1
+            << QStringLiteral(
+                   "korva77-cli: @: verify failed: the radio holds other data than the "
+                   "file in: Key setting");
+        QTest::newRow("factory data differs only")
+            << 0x345 << 0 << QStringLiteral("@ holds the data of plan.rdat");
+    }
+    void verifyCommand() {
+        QFETCH(int, changedByte);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        ImageBytes radio = patternImage(70);
+        radio[image::kVoxLevel] &= 0xF0;
+        ImageBytes file = radio;
+        if (changedByte >= 0) file[size_t(changedByte)] ^= 0x01;
+        QVERIFY(writeFile(h->path("radio.rdat"), dataFileBytes(radio, defaultSoftwareRecord())));
+        QVERIFY(writeFile(h->path("plan.rdat"), dataFileBytes(file, defaultSoftwareRecord())));
+        RadioSimProcess sim(kSimulator);
+        QVERIFY2(sim.start({"--image", h->path("radio.rdat"), "--dump", h->path("after.bin")}),
+                 qPrintable(sim.error()));
+        const RunResult result =
+            h->run({"verify", "--port", sim.device(), "plan.rdat", "--trace", h->path("trace")});
+        QCOMPARE(result.status, status);
+        QCOMPARE(result.errText(), QString(message).replace(QLatin1Char('@'), sim.device()));
+        QVERIFY(!traceBytes(readFile(h->path("trace")), '>').contains('W'));  // nothing written
+        QVERIFY(sim.stop());
+        QCOMPARE(readFile(h->path("after.bin")), imageBytes(radio));
+    }
+
+    // Every transfer keeps its backup: the image read (the same bytes as the file written)
+    // and the bytes about to be written with the file's record.
+    void transfersKeepBackups() {
+        const ImageBytes memory = patternImage(80);
+        QVERIFY(writeFile(h->path("radio.rdat"), dataFileBytes(memory, defaultSoftwareRecord())));
+        RadioSimProcess sim(kSimulator);
+        QVERIFY2(sim.start({"--image", h->path("radio.rdat")}), qPrintable(sim.error()));
+        const RunResult read = h->run({"read", "--port", sim.device(), "-o", h->path("out.rdat")});
+        QVERIFY2(read.status == 0, qPrintable(read.errText()));
+        QStringList backups = backupsIn(*h);
+        QCOMPARE(backups.size(), 1);
+        QVERIFY(backups[0].endsWith(QStringLiteral("-read.rdat")));
+        const QString folder = h->path(QStringLiteral("data/Zorvek/KORVA-77/backups/"));
+        QCOMPARE(readFile(folder + backups[0]), readFile(h->path("out.rdat")));
+
+        ImageBytes plan = patternImage(81);
+        plan[image::kVoxLevel] = 0x59;
+        const SoftwareRecord record = recordWithPending(QStringLiteral("4321"));
+        QVERIFY(writeFile(h->path("plan.rdat"), dataFileBytes(plan, record)));
+        const RunResult write = h->run({"write", "--port", sim.device(), h->path("plan.rdat")});
+        QVERIFY2(write.status == 0, qPrintable(write.errText()));
+        backups = backupsIn(*h).filter(QStringLiteral("-write.rdat"));
+        QCOMPARE(backups.size(), 1);
+        plan[image::kVoxLevel] = 0x50;
+        QCOMPARE(readFile(folder + backups[0]), dataFileBytes(plan, record));
+    }
+
+    // A backup that cannot be written costs one warning; the transfer still succeeds.
+    void unwritableBackupsWarnOnce() {
+        QVERIFY(writeFile(h->path("data/Zorvek"), "not a folder"));
+        RadioSimProcess sim(kSimulator);
+        QVERIFY2(sim.start({}), qPrintable(sim.error()));
+        const RunResult result =
+            h->run({"read", "--port", sim.device(), "-o", h->path("out.rdat")});
+        QCOMPARE(result.status, 0);
+        const QStringList warnings = result.errText()
+                                         .split(QLatin1Char('\n'))
+                                         .filter(QStringLiteral("korva77-cli: warning: "));
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings[0].contains(h->path("data/Zorvek")), qPrintable(warnings[0]));
+        QVERIFY(QFile::exists(h->path("out.rdat")));
     }
 
     // A radio that never answers: the 11 attempts of one round, then status 1.

@@ -64,7 +64,7 @@ public:
     // Starts the program; the caller waits.
     void start(QProcess& process, const QStringList& arguments) const {
         process.setProcessEnvironment(environment());
-        process.setWorkingDirectory(home_.path());
+        process.setWorkingDirectory(home_.path());  // relative names are in the home folder
         process.start(kProgram, arguments);
     }
 
