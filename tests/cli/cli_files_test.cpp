@@ -427,6 +427,58 @@ private slots:
                  QStringLiteral("korva77-cli: %1: 文件不存在").arg(h->path("missing.rdat")));
     }
 
+    // The bash completion offers commands, each command's options, ports and files.
+    void bashCompletion_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QStringList>("offered");
+        QTest::newRow("commands") << QStringLiteral("korva77-cli ")
+                                  << QStringList{"ports", "read",   "write", "verify",
+                                                 "info",  "export", "import"};
+        QTest::newRow("a command begun")
+            << QStringLiteral("korva77-cli ver") << QStringList{"verify"};
+        QTest::newRow("options of write")
+            << QStringLiteral("korva77-cli --quiet write --")
+            << QStringList{"--port",  "--verify", "--new-password", "--accept-model-mismatch",
+                           "--trace", "--quiet",  "--progress",     "--timeout-rounds",
+                           "--help",  "--version"};
+        QTest::newRow("ports") << QStringLiteral("korva77-cli read --port COM9")
+                               << QStringList{"COM9",  "COM90", "COM91", "COM92", "COM93", "COM94",
+                                              "COM95", "COM96", "COM97", "COM98", "COM99"};
+        QTest::newRow("data files")
+            << QStringLiteral("korva77-cli --trace t info ") << QStringList{"folder", "plan.rdat"};
+        QTest::newRow("CSV files")
+            << QStringLiteral("korva77-cli import ") << QStringList{"folder", "plan.csv"};
+        QTest::newRow("CSV output of export") << QStringLiteral("korva77-cli export plan.rdat -o ")
+                                              << QStringList{"folder", "plan.csv"};
+    }
+    void bashCompletion() {
+        QFETCH(QString, line);
+        QFETCH(QStringList, offered);
+        const QString work = h->path(QStringLiteral("work"));
+        QVERIFY(QDir().mkpath(work + QStringLiteral("/folder")));
+        for (const char* name : {"plan.rdat", "plan.csv", "notes.txt"})
+            QVERIFY(writeFile(work + QLatin1Char('/') + QLatin1String(name), "x"));
+        const QString script =
+            QStringLiteral("source '" KORVA_SOURCE_DIR
+                           "/cli/korva77-cli.bash-completion'\n"
+                           "COMP_LINE=\"$1\"; read -ra COMP_WORDS <<<\"$COMP_LINE\"\n"
+                           "[[ $COMP_LINE == *' ' ]] && COMP_WORDS+=('')\n"
+                           "COMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n"
+                           "_korva77_cli\n"
+                           "printf '%s\\n' \"${COMPREPLY[@]}\" | sort\n");
+        QProcess bash;
+        bash.setWorkingDirectory(work);
+        bash.start(QStringLiteral("bash"),
+                   {QStringLiteral("-c"), script, QStringLiteral("bash"), line});
+        QVERIFY(bash.waitForFinished(10000));
+        QCOMPARE(bash.exitCode(), 0);
+        QStringList expected = offered;
+        expected.sort();
+        QCOMPARE(QString::fromUtf8(bash.readAllStandardOutput())
+                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+                 expected);
+    }
+
     // No windows: the program links neither QtGui nor QtWidgets.
     void linksNoWindows() {
         QProcess ldd;
