@@ -63,13 +63,6 @@ TransferResult RadioSession::write(const ImageBytes& image, const SoftwareRecord
     return run(Kind::Write);
 }
 
-ImageBytes RadioSession::bytesSent() const {
-    ImageBytes bytes = state_.RadioImage;
-    if (newPasswordPending_)
-        passwordToBytes(newPassword_, bytes.data() + image::kPassword, image::kPasswordSize);
-    return bytes;
-}
-
 TransferResult RadioSession::run(Kind kind) {
     finished_ = false;
     succeeded_ = false;
@@ -163,10 +156,16 @@ void RadioSession::blockingWait(int ms) { QThread::msleep(static_cast<unsigned l
 QString RadioSession::whereItStopped() const {
     using radiolink::LinkState;
     const LinkState state = link_->state();
-    if (state == LinkState::Idle || state == LinkState::EntrySent)
+    if (state == LinkState::Idle || state == LinkState::EntrySent) {
+        const int attempts = (radiolink::kSilentRestarts + 1) * questions_;
+        if (tracing_->bytesReceived() > 0)
+            return pick("the radio refuses the program-mode entry (%1 attempts)",
+                        "对讲机拒绝编程模式进入命令（尝试 %1 次）")
+                .arg(attempts);
         return pick("the radio does not answer the program-mode entry (%1 attempts)",
                     "对讲机不响应编程模式进入命令（尝试 %1 次）")
-            .arg((radiolink::kSilentRestarts + 1) * questions_);
+            .arg(attempts);
+    }
     if (state == LinkState::IdRequested)
         return pick("the radio sent no identification", "对讲机没有发送识别信息");
     const int next = link_->nextAddress();

@@ -67,14 +67,6 @@ public:
                          bool newPasswordPending, const QString& newPassword, bool verify);
     const radiolink::VerifyOutcome& verifyOutcome() const { return link_->verifyOutcome(); }
 
-    // After write(): the image as it went out (VOX level cleared), and the 0x000..0x2FF bytes
-    // exactly as the frames carried them (the new password in place).
-    const ImageBytes& imageSent() const { return state_.RadioImage; }
-    ImageBytes bytesSent() const;
-
-    const QString& portLabel() const { return setup_.port.label; }
-    qint64 bytesOnWire() const { return tracing_->bytesSent() + tracing_->bytesReceived(); }
-
 private:
     enum class Kind { Read, ScratchRead, Write };
     TransferResult run(Kind kind);

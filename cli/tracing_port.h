@@ -17,6 +17,9 @@ class TracingPort : public SerialPort, private SerialPortListener {
 public:
     // trace may be nullptr (no trace); clock is the program's clock.
     TracingPort(SerialPort& port, QFile* trace, const QElapsedTimer& clock);
+    ~TracingPort() override { port_.setListener(nullptr); }
+    TracingPort(const TracingPort&) = delete;
+    TracingPort& operator=(const TracingPort&) = delete;
 
     qint64 bytesSent() const { return sent_; }
     qint64 bytesReceived() const { return received_; }

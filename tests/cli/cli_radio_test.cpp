@@ -306,10 +306,25 @@ private slots:
         QVERIFY(QFile::exists(h->path("out.rdat")));
     }
 
-    // A radio that never answers: the 11 attempts of one round, then status 1.
-    void silenceFailsAfterTheRetries() {
+    // A radio that never answers, or refuses every entry: the 11 attempts of one round,
+    // then status 1.
+    void entryFailsAfterTheRetries_data() {
+        QTest::addColumn<QStringList>("fault");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("silent") << QStringList{"--silent"}
+                                << QStringLiteral(
+                                       "the radio does not answer the program-mode "
+                                       "entry (11 attempts)");
+        QTest::newRow("refusing") << QStringList{"--nak", "30"}
+                                  << QStringLiteral(
+                                         "the radio refuses the program-mode entry "
+                                         "(11 attempts)");
+    }
+    void entryFailsAfterTheRetries() {
+        QFETCH(QStringList, fault);
+        QFETCH(QString, reason);
         RadioSimProcess sim(kSimulator);
-        QVERIFY2(sim.start({"--silent"}), qPrintable(sim.error()));
+        QVERIFY2(sim.start(fault), qPrintable(sim.error()));
         QElapsedTimer clock;
         clock.start();
         const RunResult result = h->run({"read", "--port", sim.device(), "-o", h->path("out.rdat"),
@@ -317,11 +332,9 @@ private slots:
                                         30000);
         QCOMPARE(result.status, 1);
         QVERIFY(!result.crashed);
+        // Within the protocol's timeouts: 11 attempts a second apart.
         QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
-        QCOMPARE(result.errText(),
-                 QStringLiteral("korva77-cli: %1: the radio does not answer the program-mode "
-                                "entry (11 attempts)")
-                     .arg(sim.device()));
+        QCOMPARE(result.errText(), QStringLiteral("korva77-cli: %1: %2").arg(sim.device(), reason));
         QCOMPARE(traceBytes(readFile(h->path("trace")), '>'), kEntry.repeated(11));
         QVERIFY(!QFile::exists(h->path("out.rdat")));
     }
