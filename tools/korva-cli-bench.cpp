@@ -111,6 +111,20 @@ int main(int argc, char** argv) {
         "limit = bytes on the wire x 10 / 9600 + 0.200 s end wait + 0.100 s closing tick\n");
     std::printf(
         "elapsed = from starting the process to its exit (start-up and backup included)\n\n");
+    // What starting the program costs on its own, to tell it from the transfer.
+    std::vector<double> startUps;
+    for (int run = 0; run < runs; ++run) {
+        QProcess process;
+        QElapsedTimer clock;
+        clock.start();
+        process.start(program, {QStringLiteral("--version")});
+        if (process.waitForFinished(10000)) startUps.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    if (!startUps.empty()) {
+        std::sort(startUps.begin(), startUps.end());
+        std::printf("start-up and exit alone (--version): best %.1f ms, median %.1f ms\n\n",
+                    startUps.front(), startUps[startUps.size() / 2]);
+    }
     std::printf("%-6s %4s %6s %10s %10s %8s\n", "", "run", "bytes", "elapsed s", "limit s",
                 "ratio");
     int status = 0;
