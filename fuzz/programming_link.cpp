@@ -7,7 +7,9 @@
 // - nothing is written to a closed port;
 // - the timer runs whenever the link waits for the radio, and once the radio and the user
 //   give no more input (silence, Cancel), the transfer always reaches its closing step with
-//   the port closed.
+//   the port closed;
+// - a write checked by reading it back asks only for 0x000..0x2F0 and reports a result
+//   exactly when the write succeeded; a read for a comparison never changes the image.
 #include <QByteArray>
 #include <QList>
 
@@ -115,6 +117,8 @@ struct World {
     GlobalState state;
     ImageBytes before{};
     bool reading = true;
+    bool verify = false;   // a write read back
+    bool scratch = false;  // a read for a comparison
     FuzzPort port;
     FuzzTimer timer;
     FuzzHost host;
@@ -143,9 +147,9 @@ void FuzzPort::write(const QByteArray& bytes) {
         KORVA_FUZZ_CHECK(address % kBlockSize == 0);
     }
     if (first == kReadRequest) {
-        KORVA_FUZZ_CHECK(world_.reading, "a write sent a read request");
+        KORVA_FUZZ_CHECK(world_.reading || world_.verify, "a write sent a read request");
         const int address = static_cast<uint8_t>(bytes[1]) * 256 + static_cast<uint8_t>(bytes[2]);
-        KORVA_FUZZ_CHECK(address + kBlockSize <= image::kSize);
+        KORVA_FUZZ_CHECK(address + kBlockSize <= (world_.reading ? image::kSize : kWriteEnd));
     }
 }
 
@@ -246,12 +250,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         w.state.RadioImage[i] = static_cast<uint8_t>(i * 7 + seed);
     w.state.RadioImage[image::kModelByte] = (setup & 0x10) ? image::kModelVhf : image::kModelUhf;
     w.state.TransferIsRead = w.reading;
+    w.verify = !w.reading && (setup & 0x40);
+    w.scratch = w.reading && (setup & 0x40);
     w.before = w.state.RadioImage;
 
     {
         ProgrammingLink link(w.state, w.port, w.timer, w.host);
         link.load();
-        if (w.reading)
+        link.setVerifyAfterWrite(w.verify);
+        if (w.scratch)
+            link.startScratchRead();
+        else if (w.reading)
             link.startRead();
         else
             link.startWrite(setup & 0x20, QStringLiteral("AB\u00e9\u4e2d1234"));
@@ -270,7 +279,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::fprintf(stderr, "%s: %s after %d frames and %d questions\n",
                          w.reading ? "read" : "write", w.host.succeeded ? "succeeded" : "failed",
                          w.writes, w.answers.shown);
-        KORVA_FUZZ_CHECK(w.host.waited <= kEndWaitMs);
+        KORVA_FUZZ_CHECK(w.host.waited <= (w.verify ? 2 : 1) * kEndWaitMs);
+        const bool verified = link.verifyOutcome().status != VerifyOutcome::Status::Off;
+        KORVA_FUZZ_CHECK(verified == (w.verify && w.host.succeeded), "read-back result %d",
+                         int(link.verifyOutcome().status));
         link.unload();
         KORVA_FUZZ_CHECK(!w.port.opened, "port left open");
         KORVA_FUZZ_CHECK(!w.state.TransferIsRead);
@@ -281,7 +293,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ImageBytes expected = w.before;
         expected[image::kVoxLevel] &= 0xF0;
         KORVA_FUZZ_CHECK(w.state.RadioImage == expected, "a write changed the image");
-    } else if (!w.host.succeeded) {
+    } else if (!w.host.succeeded || w.scratch) {
         KORVA_FUZZ_CHECK(w.state.RadioImage == w.before, "a failed read changed the image");
     }
     platform::setMessages(nullptr);

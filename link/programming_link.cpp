@@ -75,7 +75,8 @@ void ProgrammingLink::start(const QString& caption) {
 // first block. A port lost on the way is opened again.
 void ProgrammingLink::restart() {
     if (verifying_ && !port_.isOpen()) {
-        endVerify(VerifyOutcome::Status::NotVerified, pick(global_, "the port is closed", "端口已关闭"));
+        endVerify(VerifyOutcome::Status::NotVerified,
+                  pick(global_, "the port is closed", "端口已关闭"));
         return;
     }
     state_ = LinkState::Idle;
@@ -320,17 +321,17 @@ bool ProgrammingLink::storeBlock(const QByteArray& reply) {
 
 void ProgrammingLink::endOfTransfer() {
     if (reading_ && !scratchRead_) global_.RadioImage = received_;
-    if (reading_) backUpRead();
     write(kEnd);
     host_.blockingWait(kEndWaitMs);
+    if (reading_) backUpRead();
     if (verifying_ || (!reading_ && verifyAfterWrite_)) {
         if (!verifying_) {
             beginVerify();
             return;
         }
-        const QStringList regions = safety::differingRegions(
-            reinterpret_cast<const uint8_t*>(written_.constData()), received_.data(), kWriteEnd,
-            global_.EnglishMode);
+        const QStringList regions =
+            safety::differingRegions(reinterpret_cast<const uint8_t*>(written_.constData()),
+                                     received_.data(), kWriteEnd, global_.EnglishMode);
         verify_.regions = regions;
         endVerify(regions.isEmpty() ? VerifyOutcome::Status::Verified
                                     : VerifyOutcome::Status::Differs);
@@ -385,8 +386,8 @@ void ProgrammingLink::abandonVerify() {
 void ProgrammingLink::backUpRead() {
     if (scratchRead_) scratch_ = received_;
     if (!backups_) return;
-    backups_->save(scratchRead_ ? safety::BackupKind::Compare : safety::BackupKind::Read,
-                   received_, safety::recordForSaving(global_));
+    backups_->save(scratchRead_ ? safety::BackupKind::Compare : safety::BackupKind::Read, received_,
+                   safety::recordForSaving(global_));
 }
 
 // The image about to be written (the VOX level already cleared) with the record as it goes
@@ -395,8 +396,8 @@ void ProgrammingLink::backUpWrite() {
     writeBackedUp_ = true;
     if (!backups_) return;
     backups_->save(safety::BackupKind::Write, global_.RadioImage,
-                   safety::encodeRecord(global_.SoftwareData, global_.ProgramPassword,
-                                        newPassword_, newPasswordPending_));
+                   safety::encodeRecord(global_.SoftwareData, global_.ProgramPassword, newPassword_,
+                                        newPasswordPending_));
 }
 
 void ProgrammingLink::timerTick() {

@@ -205,7 +205,7 @@ private:
     ImageBytes received_{};  // the image a read fills, taken over when it completes
 
     safety::BackupStore* backups_ = nullptr;
-    bool scratchRead_ = false;     // a read for a comparison: into scratch_ only
+    bool scratchRead_ = false;  // a read for a comparison: into scratch_ only
     bool scratchSpecial_ = true;
     ImageBytes scratch_{};
     bool verifyAfterWrite_ = false;

@@ -134,8 +134,9 @@ void BackupStore::prune() const {
 QString BackupStore::takeWarning(bool english) {
     if (failedPath_.isEmpty() || warned_) return QString();
     warned_ = true;
-    return english ? QStringLiteral("The backup %1 could not be written: %2\n"
-                                    "The transfer itself was not affected.")
+    return english ? QStringLiteral(
+                         "The backup %1 could not be written: %2\n"
+                         "The transfer itself was not affected.")
                          .arg(failedPath_, failedReason_)
                    : QStringLiteral("无法写入备份 %1：%2\n传输本身未受影响。")
                          .arg(failedPath_, failedReason_);

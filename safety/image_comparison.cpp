@@ -1,7 +1,7 @@
 #include "safety/image_comparison.h"
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -16,19 +16,22 @@ namespace safety {
 
 namespace {
 
-QString tr2(bool english, const char* en, const char* zh) {
+QString inLanguage(bool english, const char* en, const char* zh) {
     return english ? QString::fromUtf8(en) : QString::fromUtf8(zh);
 }
 
 QString hexAddress(int offset) {
-    return QStringLiteral("0x") + QStringLiteral("%1").arg(offset, 3, 16, QLatin1Char('0')).toUpper();
+    return QStringLiteral("0x") +
+           QStringLiteral("%1").arg(offset, 3, 16, QLatin1Char('0')).toUpper();
 }
 
 QString hexByte(uint8_t value) {
     return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper();
 }
 
-QString onOff(bool english, bool on) { return on ? tr2(english, "On", "开") : tr2(english, "Off", "关"); }
+QString onOff(bool english, bool on) {
+    return on ? inLanguage(english, "On", "开") : inLanguage(english, "Off", "关");
+}
 
 // "Receive: radio 462.55000, current 462.57500"
 QString sides(bool english, const QString& label, const QString& radio, const QString& current) {
@@ -69,13 +72,14 @@ QString modelText(const ImageBytes& bytes, bool english) {
     const std::optional<Band> band = findBand(vhf, bytes[image::kBandCode]);
     const QString model = vhf ? QStringLiteral("VHF") : QStringLiteral("UHF");
     if (band) return model + QLatin1Char(' ') + QString::fromLatin1(band->text);
-    return english ? QStringLiteral("%1 (band code 0x%2)").arg(model, hexByte(bytes[image::kBandCode]))
-                   : QStringLiteral("%1（频段代码 0x%2）").arg(model, hexByte(bytes[image::kBandCode]));
+    return english
+               ? QStringLiteral("%1 (band code 0x%2)").arg(model, hexByte(bytes[image::kBandCode]))
+               : QStringLiteral("%1（频段代码 0x%2）").arg(model, hexByte(bytes[image::kBandCode]));
 }
 
 QString passwordText(const ImageBytes& bytes, bool english) {
     const QString text = passwordFromBytes(bytes.data() + image::kPassword, image::kPasswordSize);
-    if (text.isEmpty()) return tr2(english, "(none)", "（无）");
+    if (text.isEmpty()) return inLanguage(english, "(none)", "（无）");
     return QStringLiteral("\"%1\"").arg(text);
 }
 
@@ -93,9 +97,13 @@ const std::vector<Setting>& functionSettings() {
     };
     static const std::vector<Setting> settings = {
         {"Time-out timer [s]", "超时定时器[秒]", kTimeOutTimer, 0xFF, -1,
-         [](const ImageBytes& b, bool e) { return entryOr(timeOutTimerEntries(e), b[kTimeOutTimer]); }},
+         [](const ImageBytes& b, bool e) {
+             return entryOr(timeOutTimerEntries(e), b[kTimeOutTimer]);
+         }},
         {"TOT warning time [s]", "超时定时器预警[秒]", kTimeOutWarning, 0xFF, -1,
-         [](const ImageBytes& b, bool e) { return entryOr(timeOutWarningEntries(e), b[kTimeOutWarning]); }},
+         [](const ImageBytes& b, bool e) {
+             return entryOr(timeOutWarningEntries(e), b[kTimeOutWarning]);
+         }},
         {"Squelch level", "静噪等级", kSquelchLevel, 0xFF, -1, byteAt(kSquelchLevel, 0xFF, 0)},
         {"Voice prompt", "提示音", kFeatures, kVoicePromptBits, -1,
          [](const ImageBytes& b, bool e) {
@@ -104,7 +112,8 @@ const std::vector<Setting>& functionSettings() {
         {"Battery save", "省电", kFeatures, kBatterySaveBit, -1, bitAt(kFeatures, kBatterySaveBit)},
         {"Beep", "哔音", kFeatures, kBeepBit, -1, bitAt(kFeatures, kBeepBit)},
         {"VOX", "声控", kFeatures, kVoxBit, -1, bitAt(kFeatures, kVoxBit)},
-        {"Scramble enable", "扰频激活", kFeatures, kScrambleBit, -1, bitAt(kFeatures, kScrambleBit)},
+        {"Scramble enable", "扰频激活", kFeatures, kScrambleBit, -1,
+         bitAt(kFeatures, kScrambleBit)},
         {"Roger", "发射结束提示音", kFeatures, kRogerBit, -1, bitAt(kFeatures, kRogerBit)},
         {"Frequency hopping", "跳频", kFeatures, kFreqHoppingBit, -1,
          bitAt(kFeatures, kFreqHoppingBit)},
@@ -114,21 +123,24 @@ const std::vector<Setting>& functionSettings() {
         {"Alert method", "报警方式", kAlertMethod, 0xC0, -1,
          [](const ImageBytes& b, bool e) {
              const int method = b[kAlertMethod] >> kAlertMethodShift;
-             const QStringList names = e ? QStringList{QStringLiteral("0"), QStringLiteral("Local"),
-                                                       QStringLiteral("Remote"), QStringLiteral("Both")}
-                                         : QStringList{QStringLiteral("0"), QStringLiteral("本地"),
-                                                       QStringLiteral("远程"), QStringLiteral("本地和远程")};
+             const QStringList names =
+                 e ? QStringList{QStringLiteral("0"), QStringLiteral("Local"),
+                                 QStringLiteral("Remote"), QStringLiteral("Both")}
+                   : QStringList{QStringLiteral("0"), QStringLiteral("本地"),
+                                 QStringLiteral("远程"), QStringLiteral("本地和远程")};
              return names[method];
          }},
         {"Infrared bank", "红外组号", kInfraredBank, 0xFF, -1,
          [](const ImageBytes& b, bool) { return hexByte(b[kInfraredBank]); }},
         {"Infrared number", "红外编号", kInfraredHundreds, 0xFF, kInfraredTensUnits,
          [](const ImageBytes& b, bool) {
-             return QString::number(b[kInfraredHundreds], 16).toUpper() + hexByte(b[kInfraredTensUnits]);
+             return QString::number(b[kInfraredHundreds], 16).toUpper() +
+                    hexByte(b[kInfraredTensUnits]);
          }},
         {"Call response", "呼叫应答", kCallResponse, 0xFF, -1, byteAt(kCallResponse, 0xFF, 0)},
         {"VOX cancel", "声控可取消", kVoxCancel, 0xFF, -1, byteAt(kVoxCancel, 0xFF, 0)},
-        {"Squelch tail elimination", "尾音消除", kSquelchTail, 0xFF, -1, byteAt(kSquelchTail, 0xFF, 0)},
+        {"Squelch tail elimination", "尾音消除", kSquelchTail, 0xFF, -1,
+         byteAt(kSquelchTail, 0xFF, 0)},
         {"Microphone noise reduction", "话筒降噪", kMicReduction, 0xFF, -1,
          byteAt(kMicReduction, 0xFF, 0)},
         {"Alert lock", "报警锁定", kAlertLock, 0xFF, -1, byteAt(kAlertLock, 0xFF, 0)},
@@ -161,7 +173,7 @@ QStringList settingDifferences(const std::vector<Setting>& settings, const Image
         if (setting.secondOffset >= 0)
             differs = differs || radio[setting.secondOffset] != current[setting.secondOffset];
         if (!differs) continue;
-        parts << sides(english, tr2(english, setting.english, setting.chinese),
+        parts << sides(english, inLanguage(english, setting.english, setting.chinese),
                        setting.text(radio, english), setting.text(current, english));
         covered[setting.offset] |= setting.mask;
         if (setting.secondOffset >= 0) covered[setting.secondOffset] = 0xFF;
@@ -178,17 +190,17 @@ QString channelLine(int c, ImageBytes& radio, ImageBytes& current, bool english,
     const int base = ChannelRecordOffset(c);
     const ScanBitPlace scan = ScanBitLocation(c + 1);
     const uint8_t scanMask = static_cast<uint8_t>(1u << scan.bit);
-    const QString empty = tr2(english, "(empty)", "（空）");
+    const QString empty = inLanguage(english, "(empty)", "（空）");
     QStringList parts;
 
     auto frequency = [&](const ImageBytes& image, int field) {
         const QString text = ShownFrequencyText(image, base + field, separator);
         return text.isEmpty() ? empty : text;
     };
-    auto field = [&](const char* en, const char* zh, const QString& ra, const QString& cu,
-                     int byte, uint8_t mask) {
+    auto field = [&](const char* en, const char* zh, const QString& ra, const QString& cu, int byte,
+                     uint8_t mask) {
         if (ra == cu) return;
-        parts << sides(english, tr2(english, en, zh), ra, cu);
+        parts << sides(english, inLanguage(english, en, zh), ra, cu);
         covered[base + byte] |= mask;
     };
 
@@ -204,56 +216,65 @@ QString channelLine(int c, ImageBytes& radio, ImageBytes& current, bool english,
         // An empty channel has no other fields worth naming: the whole record differs.
         for (int k = 0; k < record::kSize; ++k) covered[base + k] = 0xFF;
         covered[scan.byteOffset] |= scanMask;
-        return prefixed(english, tr2(english, "Channel %1", "信道 %1").arg(c + 1), joinFields(english, parts));
+        return prefixed(english, inLanguage(english, "Channel %1", "信道 %1").arg(c + 1),
+                        joinFields(english, parts));
     }
     const int before = parts.size();
     field("Transmit", "发射频率", frequency(radio, record::kTxFrequency),
           frequency(current, record::kTxFrequency), record::kTxFrequency, 0xFF);
     if (parts.size() > before)
-        for (int k = 1; k < record::kFrequencySize; ++k) covered[base + record::kTxFrequency + k] = 0xFF;
+        for (int k = 1; k < record::kFrequencySize; ++k)
+            covered[base + record::kTxFrequency + k] = 0xFF;
     auto tone = [&](ToneWord word) { return ToneTextFromWord(word, english, separator); };
     const int beforeDecode = parts.size();
-    field("Decode", "接收亚音", tone(a.decodeTone()), tone(b.decodeTone()), record::kDecodeTone, 0xFF);
+    field("Decode", "接收亚音", tone(a.decodeTone()), tone(b.decodeTone()), record::kDecodeTone,
+          0xFF);
     if (parts.size() > beforeDecode) covered[base + record::kDecodeTone + 1] = 0xFF;
     const int beforeEncode = parts.size();
-    field("Encode", "发射亚音", tone(a.encodeTone()), tone(b.encodeTone()), record::kEncodeTone, 0xFF);
+    field("Encode", "发射亚音", tone(a.encodeTone()), tone(b.encodeTone()), record::kEncodeTone,
+          0xFF);
     if (parts.size() > beforeEncode) covered[base + record::kEncodeTone + 1] = 0xFF;
-    auto power = [&](bool high) { return high ? tr2(english, "High", "高") : tr2(english, "Low", "低"); };
+    auto power = [&](bool high) {
+        return high ? inLanguage(english, "High", "高") : inLanguage(english, "Low", "低");
+    };
     field("Power", "功率", power(a.highPower()), power(b.highPower()), record::kOptions,
           1u << record::kHighPowerBit);
     if (a.scanAdd() != b.scanAdd()) {
-        parts << sides(english, tr2(english, "Scan", "扫描"), onOff(english, a.scanAdd()),
+        parts << sides(english, inLanguage(english, "Scan", "扫描"), onOff(english, a.scanAdd()),
                        onOff(english, b.scanAdd()));
         covered[scan.byteOffset] |= scanMask;
     }
     auto spacing = [&](bool wide) {
-        return wide ? tr2(english, "Wide 25K", "宽带 25K") : tr2(english, "Narrow 12.5K", "窄带 12.5K");
+        return wide ? inLanguage(english, "Wide 25K", "宽带 25K")
+                    : inLanguage(english, "Narrow 12.5K", "窄带 12.5K");
     };
     field("Spacing", "带宽", spacing(a.wideSpacing()), spacing(b.wideSpacing()), record::kFlags,
           1u << record::kWideSpacingBit);
     auto busy = [&](int lock) {
         switch (lock) {
             case BusyLockCarrier:
-                return tr2(english, "Carrier", "载波");
+                return inLanguage(english, "Carrier", "载波");
             case BusyLockQtDqt:
                 return QStringLiteral("QT/DQT");
             default:
-                return tr2(english, "Off", "关");
+                return inLanguage(english, "Off", "关");
         }
     };
     field("Busy lock", "遇忙禁发", busy(a.busyLock()), busy(b.busyLock()), record::kFlags,
           record::kBusyLockMask);
     auto scramble = [&](const ChannelRecord& rec) {
-        return rec.scramble() ? QString::number(rec.scrambleType() + 1) : tr2(english, "Off", "关");
+        return rec.scramble() ? QString::number(rec.scrambleType() + 1)
+                              : inLanguage(english, "Off", "关");
     };
     field("Scramble", "扰频", scramble(a), scramble(b), record::kFlags,
           (1u << record::kScrambleBit) | record::kScrambleTypeMask);
     field("Compand", "压扩", onOff(english, a.compand()), onOff(english, b.compand()),
           record::kFlags, 1u << record::kCompandBit);
-    field("Special code", "特殊码", onOff(english, a.specialCode()), onOff(english, b.specialCode()),
-          record::kOptions, 1u << record::kSpecialCodeBit);
+    field("Special code", "特殊码", onOff(english, a.specialCode()),
+          onOff(english, b.specialCode()), record::kOptions, 1u << record::kSpecialCodeBit);
     if (parts.isEmpty()) return QString();
-    return prefixed(english, tr2(english, "Channel %1", "信道 %1").arg(c + 1), joinFields(english, parts));
+    return prefixed(english, inLanguage(english, "Channel %1", "信道 %1").arg(c + 1),
+                    joinFields(english, parts));
 }
 
 // Runs of bytes whose differences no line explained.
@@ -278,9 +299,10 @@ QStringList otherBytes(const ImageBytes& radio, const ImageBytes& current, bool 
             r << QStringLiteral("...");
             c << QStringLiteral("...");
         }
-        const QString where =
-            i == end ? tr2(english, "Byte %1", "字节 %1").arg(hexAddress(i))
-                     : tr2(english, "Bytes %1-%2", "字节 %1-%2").arg(hexAddress(i), hexAddress(end));
+        const QString where = i == end
+                                  ? inLanguage(english, "Byte %1", "字节 %1").arg(hexAddress(i))
+                                  : inLanguage(english, "Bytes %1-%2", "字节 %1-%2")
+                                        .arg(hexAddress(i), hexAddress(end));
         lines << (english ? QStringLiteral("%1: radio %2, current %3")
                           : QStringLiteral("%1：对讲机 %2，当前 %3"))
                      .arg(where, r.join(QLatin1Char(' ')), c.join(QLatin1Char(' ')));
@@ -298,10 +320,11 @@ QStringList compareImages(const ImageBytes& radio, const ImageBytes& current, bo
 
     bool modelDiffers = false;
     for (int k = 0; k < image::kModelRecordSize; ++k)
-        modelDiffers = modelDiffers || radio[image::kModelRecord + k] != current[image::kModelRecord + k];
+        modelDiffers =
+            modelDiffers || radio[image::kModelRecord + k] != current[image::kModelRecord + k];
     if (modelDiffers) {
-        lines << sides(english, tr2(english, "Model/band", "机型/频段"), modelText(radio, english),
-                       modelText(current, english));
+        lines << sides(english, inLanguage(english, "Model/band", "机型/频段"),
+                       modelText(radio, english), modelText(current, english));
         for (int k = 0; k < image::kModelRecordSize; ++k) covered[image::kModelRecord + k] = 0xFF;
     }
 
@@ -313,16 +336,18 @@ QStringList compareImages(const ImageBytes& radio, const ImageBytes& current, bo
         if (!line.isEmpty()) lines << line;
     }
 
-    for (const QString& part : settingDifferences(functionSettings(), radio, current, english, covered))
-        lines << prefixed(english, tr2(english, "Function setup", "功能设定"), part);
+    for (const QString& part :
+         settingDifferences(functionSettings(), radio, current, english, covered))
+        lines << prefixed(english, inLanguage(english, "Function setup", "功能设定"), part);
     for (const QString& part : settingDifferences(keySettings(), radio, current, english, covered))
-        lines << prefixed(english, tr2(english, "Key setting", "键设定"), part);
+        lines << prefixed(english, inLanguage(english, "Key setting", "键设定"), part);
 
     bool passwordDiffers = false;
     for (int k = 0; k < image::kPasswordSize; ++k)
-        passwordDiffers = passwordDiffers || radio[image::kPassword + k] != current[image::kPassword + k];
+        passwordDiffers =
+            passwordDiffers || radio[image::kPassword + k] != current[image::kPassword + k];
     if (passwordDiffers) {
-        lines << sides(english, tr2(english, "Programming password", "编程密码"),
+        lines << sides(english, inLanguage(english, "Programming password", "编程密码"),
                        passwordText(radio, english), passwordText(current, english));
         for (int k = 0; k < image::kPasswordSize; ++k) covered[image::kPassword + k] = 0xFF;
     }
@@ -332,7 +357,7 @@ QStringList compareImages(const ImageBytes& radio, const ImageBytes& current, bo
 }
 
 QString sameDataText(bool english) {
-    return tr2(english, "The radio holds the same data.", "对讲机中的数据与当前数据相同。");
+    return inLanguage(english, "The radio holds the same data.", "对讲机中的数据与当前数据相同。");
 }
 
 QStringList differingRegions(const uint8_t* expected, const uint8_t* actual, int size,
@@ -344,17 +369,17 @@ QStringList differingRegions(const uint8_t* expected, const uint8_t* actual, int
         QString region;
         const int channelsEnd = image::channelOffset(image::kChannelCount + 1);
         if (i >= image::kChannelBase && i < channelsEnd)
-            region = tr2(english, "Channel %1", "信道 %1").arg(i / image::kChannelSize);
+            region = inLanguage(english, "Channel %1", "信道 %1").arg(i / image::kChannelSize);
         else if (i == image::kScanAddBits || i == image::kScanAddBits + 1)
-            region = tr2(english, "Scan list", "扫描列表");
+            region = inLanguage(english, "Scan list", "扫描列表");
         else if (i == image::kKeyAssignment)
-            region = tr2(english, "Key setting", "键设定");
+            region = inLanguage(english, "Key setting", "键设定");
         else if (i >= image::kFunctionFirst && i <= image::kFunctionLast)
-            region = tr2(english, "Function setup", "功能设定");
+            region = inLanguage(english, "Function setup", "功能设定");
         else if (i >= image::kPassword && i < image::kPassword + 16)
-            region = tr2(english, "Password block", "密码块");
+            region = inLanguage(english, "Password block", "密码块");
         else
-            region = tr2(english, "Block %1", "数据块 %1").arg(hexAddress(i & ~0xF));
+            region = inLanguage(english, "Block %1", "数据块 %1").arg(hexAddress(i & ~0xF));
         if (!regions.contains(region)) regions << region;
     }
     return regions;

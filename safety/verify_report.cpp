@@ -21,13 +21,15 @@ QString verifyOutcomeText(const radiolink::VerifyOutcome& outcome, bool english)
         case Status::Verified:
             return english ? QStringLiteral("Write verified") : QStringLiteral("写频校验成功");
         case Status::Differs:
-            return (english ? QStringLiteral("Write verify failed: the radio holds other data "
-                                             "than were written in:\n")
-                            : QStringLiteral("写频校验失败：对讲机中以下部分的数据与写入的不同：\n")) +
+            return (english
+                        ? QStringLiteral("Write verify failed: the radio holds other data "
+                                         "than were written in:\n")
+                        : QStringLiteral("写频校验失败：对讲机中以下部分的数据与写入的不同：\n")) +
                    outcome.regions.join(QLatin1Char('\n'));
         case Status::NotVerified:
-            return english ? QStringLiteral("Write not verified: %1.\nThe data were written but "
-                                            "could not be read back.")
+            return english ? QStringLiteral(
+                                 "Write not verified: %1.\nThe data were written but "
+                                 "could not be read back.")
                                  .arg(outcome.reason)
                            : QStringLiteral("写频未校验：%1。\n数据已写入，但未能读回校验。")
                                  .arg(outcome.reason);

@@ -45,4 +45,5 @@ COM1=$work/radio
 CONF
 
 echo "demo: COM1 is the simulated radio ($(head -n1 "$work/device")); use Read and Write."
-XDG_CONFIG_HOME="$work/config" "$app"
+echo "demo: backups go to $work/data/Zorvek/KORVA-77/backups for this run."
+XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" "$app"

@@ -52,6 +52,7 @@ struct Options {
     std::optional<uint8_t> model;  // identification byte 1; default: memory byte 441
     bool special = true;
     bool silent = false;
+    int silentAfter = -1;  // transfers ended with 'E' before the radio stops answering
     int naks = 0;
     int dropAfter = -1;   // leave the block frame after the first N unanswered, once
     int wrongBlock = -1;  // the data block of this block frame carries wrongAddress, once
@@ -78,6 +79,7 @@ void usage(FILE* out) {
         "  --vhf | --uhf         identify as a VHF or UHF radio (default: memory byte 441)\n"
         "  --no-special          identify without the special CDCSS code (byte 3 = '0')\n"
         "  --silent              never answer\n"
+        "  --silent-after K      stop answering once K transfers have ended with 'E'\n"
         "  --nak K               refuse the first K entry frames with 0x15\n"
         "  --drop-after N        answer N block frames, leave the next unanswered (once)\n"
         "  --wrong-address N:A   the data block for block frame N carries address A (hex,\n"
@@ -142,6 +144,8 @@ std::optional<Options> parseOptions(int argc, char** argv) {
             options.special = false;
         } else if (arg == "--silent") {
             options.silent = true;
+        } else if (arg == "--silent-after") {
+            if (!number(&options.silentAfter)) return std::nullopt;
         } else if (arg == "--nak") {
             if (!number(&options.naks)) return std::nullopt;
         } else if (arg == "--drop-after") {
@@ -281,6 +285,7 @@ public:
 
     // Takes one byte from the programmer; appends any answer to `reply`.
     void receive(uint8_t byte, std::vector<uint8_t>& reply) {
+        if (options_.silentAfter >= 0 && transfers_ >= options_.silentAfter) return;
         if (frame_.empty()) {
             recent_.push_back(static_cast<char>(byte));
             if (recent_.size() > kEntrySize) recent_.erase(recent_.begin());
@@ -378,7 +383,8 @@ private:
         }
         if (frame[0] == kWrite) {
             for (int j = 0; j < 16; ++j)
-                if (address + j < 1024) memory_[static_cast<size_t>(address + j)] = stored(address + j, frame[4 + j]);
+                if (address + j < 1024)
+                    memory_[static_cast<size_t>(address + j)] = stored(address + j, frame[4 + j]);
         }
         if (options_.dropAfter >= 0 && block == options_.dropAfter + 1 && !dropDone_) {
             dropDone_ = true;

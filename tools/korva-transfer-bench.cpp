@@ -3,7 +3,10 @@
 // limit of the same bytes: bytes on the wire x 10 bits / 9600, plus the radio's 200 ms after
 // the final 'E' and the 100 ms closing tick.
 //
-//   korva-transfer-bench [--runs N] [--unpaced] [--simulator PATH]
+//   korva-transfer-bench [--runs N] [--unpaced] [--verify] [--simulator PATH]
+//
+// --verify reads every write back (Verify After Write); its limit counts the radio's pause
+// after both 'E's.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -98,6 +101,10 @@ struct Result {
     qint64 bytes = 0;
 };
 
+bool verifyWrites = false;
+
+const char* kind(bool read) { return read ? "read" : verifyWrites ? "w+vfy" : "write"; }
+
 Result transfer(bool read, MapSettings& settings, GlobalState& state) {
     QtSerialPort serial(settings);
     CountingPort port(serial);
@@ -108,6 +115,7 @@ Result transfer(bool read, MapSettings& settings, GlobalState& state) {
     linkPtr = &link;
     state.ComPortNumber = 1;
     link.load();
+    link.setVerifyAfterWrite(!read && verifyWrites);
     QElapsedTimer clock;
     clock.start();
     if (read)
@@ -117,16 +125,18 @@ Result transfer(bool read, MapSettings& settings, GlobalState& state) {
     host.loop.exec();
     Result result;
     result.elapsed = clock.nsecsElapsed() / 1e9;
-    result.ok = host.succeeded;
+    result.ok = host.succeeded &&
+                (read || !verifyWrites ||
+                 link.verifyOutcome().status == radiolink::VerifyOutcome::Status::Verified);
     result.bytes = port.sent + port.received;
     result.reaction = port.reactionNs / 1e9;
     link.unload();
     return result;
 }
 
-double lineLimit(qint64 bytes) {
+double lineLimit(qint64 bytes, int endWaits) {
     return bytes * 10.0 / 9600.0 +
-           (radiolink::kEndWaitMs + radiolink::kCloseAfterSuccessMs) / 1000.0;
+           (endWaits * radiolink::kEndWaitMs + radiolink::kCloseAfterSuccessMs) / 1000.0;
 }
 
 }  // namespace
@@ -142,11 +152,13 @@ int main(int argc, char** argv) {
             runs = std::max(1, args[++i].toInt());
         } else if (args[i] == QLatin1String("--unpaced")) {
             paced = false;
+        } else if (args[i] == QLatin1String("--verify")) {
+            verifyWrites = true;
         } else if (args[i] == QLatin1String("--simulator") && i + 1 < args.size()) {
             simulator = args[++i];
         } else {
             std::fprintf(stderr,
-                         "usage: korva-transfer-bench [--runs N] [--unpaced] "
+                         "usage: korva-transfer-bench [--runs N] [--unpaced] [--verify] "
                          "[--simulator PATH]\n");
             return 2;
         }
@@ -180,15 +192,15 @@ int main(int argc, char** argv) {
         for (int run = 1; run <= runs; ++run) {
             const Result result = transfer(read, settings, state);
             if (!result.ok || !messages.shown.isEmpty()) {
-                std::printf("%-6s %4d  failed: %s\n", read ? "read" : "write", run,
+                std::printf("%-6s %4d  failed: %s\n", kind(read), run,
                             qPrintable(messages.shown.join(QStringLiteral(" / "))));
                 messages.shown.clear();
                 status = 1;
                 continue;
             }
-            const double limit = lineLimit(result.bytes);
+            const double limit = lineLimit(result.bytes, !read && verifyWrites ? 2 : 1);
             ratios.push_back(result.elapsed / limit);
-            std::printf("%-6s %4d %6lld %10.4f %10.4f %8.4f %11.2f\n", read ? "read" : "write", run,
+            std::printf("%-6s %4d %6lld %10.4f %10.4f %8.4f %11.2f\n", kind(read), run,
                         static_cast<long long>(result.bytes), result.elapsed, limit,
                         result.elapsed / limit, result.reaction * 1000.0);
         }
@@ -200,7 +212,7 @@ int main(int argc, char** argv) {
             std::printf(
                 "%-6s best ratio %.4f (%+.2f %%), median %.4f (%+.2f %%) over the "
                 "line-rate limit\n\n",
-                read ? "read" : "write", ratios.front(), (ratios.front() - 1.0) * 100.0, median,
+                kind(read), ratios.front(), (ratios.front() - 1.0) * 100.0, median,
                 (median - 1.0) * 100.0);
         }
     }

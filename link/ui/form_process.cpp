@@ -26,11 +26,11 @@ void reportSafetyNet(const radiolink::ProgrammingLink& link) {
     const radiolink::VerifyOutcome& outcome = link.verifyOutcome();
     const QString verify = safety::verifyOutcomeText(outcome, english);
     if (!verify.isEmpty())
-        platform::messages().show(
-            QString::fromLatin1(kAppTitle), verify,
-            outcome.status == radiolink::VerifyOutcome::Status::Verified ? BoxIcon::Information
-                                                                         : BoxIcon::Warning,
-            BoxButtons::Ok);
+        platform::messages().show(QString::fromLatin1(kAppTitle), verify,
+                                  outcome.status == radiolink::VerifyOutcome::Status::Verified
+                                      ? BoxIcon::Information
+                                      : BoxIcon::Warning,
+                                  BoxButtons::Ok);
     const QString backup = safety::backups().takeWarning(english);
     if (!backup.isEmpty())
         platform::messages().show(QString::fromLatin1(kAppTitle), backup, BoxIcon::Warning,

@@ -2,12 +2,12 @@
 
 #include <QAction>
 #include <QDir>
-#include <QMenu>
-#include <QSignalBlocker>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "core/data_files.h"
@@ -29,8 +29,8 @@ FormCompare::FormCompare(const ImageBytes& radio, bool specialCode, QWidget* par
     ListDifferences->setObjectName(QStringLiteral("ListDifferences"));
     ListDifferences->setWordWrap(true);
     ListDifferences->setMinimumSize(560, 280);
-    const QStringList lines = safety::compareImages(radio_, state.RadioImage, state.EnglishMode,
-                                                    state.DecimalSeparator);
+    const QStringList lines =
+        safety::compareImages(radio_, state.RadioImage, state.EnglishMode, state.DecimalSeparator);
     ListDifferences->addItems(lines.isEmpty() ? QStringList{safety::sameDataText(state.EnglishMode)}
                                               : lines);
     ListDifferences->setCurrentRow(0);
@@ -59,8 +59,8 @@ void FormCompare::loadRadioData() {
     state.RadioImage = radio_;
     state.SpecialCodeAllowed = specialCode_;
     radiolink::refreshPagesAfterRead(state, workbench());
-    workbench().imageEdited({QStringLiteral("Load Radio Data"), QStringLiteral("载入对讲机数据"),
-                             before});
+    workbench().imageEdited(
+        {QStringLiteral("Load Radio Data"), QStringLiteral("载入对讲机数据"), before});
     accept();
 }
 

@@ -1,4 +1,6 @@
 // The backup store: names, contents, pruning, the folder, and failures that warn once.
+#include "safety/backup_store.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,7 +9,6 @@
 
 #include "core/data_files.h"
 #include "core/default_image.h"
-#include "safety/backup_store.h"
 #include "support/test_registry.h"
 
 using safety::BackupKind;
@@ -33,8 +34,8 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::newRow("read") << int(BackupKind::Read) << 1 << "20261212-130502-read.rdat";
         QTest::newRow("write") << int(BackupKind::Write) << 1 << "20261212-130502-write.rdat";
-        QTest::newRow("compare, third") << int(BackupKind::Compare) << 3
-                                        << "20261212-130502-compare-3.rdat";
+        QTest::newRow("compare, third")
+            << int(BackupKind::Compare) << 3 << "20261212-130502-compare-3.rdat";
     }
     void names() {
         QFETCH(int, kind);
@@ -79,9 +80,9 @@ private slots:
         QCOMPARE(QFileInfo(second).fileName(), QStringLiteral("20261212-130502-read-2.rdat"));
         QCOMPARE(fileBytes(first), encodeDataFile(image, record));
         QCOMPARE(fileBytes(second).size(), 1057);
-        QCOMPARE(QFileInfo(folder).permissions() & 0x7777,
-                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser |
-                     QFile::WriteUser | QFile::ExeUser);
+        QCOMPARE(QFileInfo(folder).permissions() & 0x7777, QFile::ReadOwner | QFile::WriteOwner |
+                                                               QFile::ExeOwner | QFile::ReadUser |
+                                                               QFile::WriteUser | QFile::ExeUser);
         QCOMPARE(store.list(), (QStringList{first, second}));
         QVERIFY(store.takeWarning(true).isEmpty());
     }

@@ -99,16 +99,17 @@ private slots:
         QTest::addColumn<bool>("english");
         QTest::addColumn<QStringList>("lines");
         QTest::newRow("same") << int(Nothing) << true << QStringList();
-        QTest::newRow("receive")
-            << int(ReceiveOfChannel3) << true
-            << QStringList{"Channel 3: Receive: radio 462.57500, current 462.60000"};
+        QTest::newRow("receive") << int(ReceiveOfChannel3) << true
+                                 << QStringList{
+                                        "Channel 3: Receive: radio 462.57500, current 462.60000"};
         QTest::newRow("receive, Chinese")
             << int(ReceiveOfChannel3) << false
             << QStringList{"信道 3：接收频率：对讲机 462.57500，当前 462.60000"};
         QTest::newRow("two fields of one channel")
             << int(LowPowerAndScanOffOnChannel1) << true
-            << QStringList{"Channel 1: Power: radio Low, current High; "
-                           "Scan: radio Off, current On"};
+            << QStringList{
+                   "Channel 1: Power: radio Low, current High; "
+                   "Scan: radio Off, current On"};
         QTest::newRow("two fields, Chinese")
             << int(LowPowerAndScanOffOnChannel1) << false
             << QStringList{"信道 1：功率：对讲机 低，当前 高；扫描：对讲机 关，当前 开"};
@@ -118,26 +119,28 @@ private slots:
         QTest::newRow("decode tone") << int(DecodeToneOnChannel1) << true
                                      << QStringList{"Channel 1: Decode: radio 81.4, current None"};
         QTest::newRow("squelch") << int(Squelch) << true
-                                 << QStringList{"Function setup: Squelch level: radio 5, current 3"};
+                                 << QStringList{
+                                        "Function setup: Squelch level: radio 5, current 3"};
         QTest::newRow("squelch, Chinese")
             << int(Squelch) << false << QStringList{"功能设定：静噪等级：对讲机 5，当前 3"};
         QTest::newRow("key") << int(KeyPf1) << true
                              << QStringList{"Key setting: PF1: radio Monitor, current None"};
-        QTest::newRow("key, Chinese") << int(KeyPf1) << false
-                                      << QStringList{"键设定：PF1：对讲机 监听，当前 无"};
-        QTest::newRow("password")
-            << int(Password) << true
-            << QStringList{"Programming password: radio \"1234\", current (none)"};
+        QTest::newRow("key, Chinese")
+            << int(KeyPf1) << false << QStringList{"键设定：PF1：对讲机 监听，当前 无"};
+        QTest::newRow("password") << int(Password) << true
+                                  << QStringList{
+                                         "Programming password: radio \"1234\", current (none)"};
         QTest::newRow("band") << int(OtherBand) << true
-                              << QStringList{"Model/band: radio VHF 136-174MHz, "
-                                             "current UHF 400-480MHz"};
+                              << QStringList{
+                                     "Model/band: radio VHF 136-174MHz, "
+                                     "current UHF 400-480MHz"};
         QTest::newRow("band, Chinese")
             << int(OtherBand) << false
             << QStringList{"机型/频段：对讲机 VHF 136-174MHz，当前 UHF 400-480MHz"};
-        QTest::newRow("factory bytes") << int(FactoryBytes) << true
-                                       << QStringList{"Bytes 0x300-0x309: radio "};
-        QTest::newRow("an unnamed byte") << int(UnnamedByte) << true
-                                         << QStringList{"Byte 0x00A: radio "};
+        QTest::newRow("factory bytes")
+            << int(FactoryBytes) << true << QStringList{"Bytes 0x300-0x309: radio "};
+        QTest::newRow("an unnamed byte")
+            << int(UnnamedByte) << true << QStringList{"Byte 0x00A: radio "};
     }
     void linesByMeaning() {
         QFETCH(int, change);
@@ -173,20 +176,20 @@ private slots:
         QTest::addColumn<bool>("english");
         QTest::addColumn<QStringList>("regions");
         QTest::newRow("none") << QList<int>{} << true << QStringList{};
-        QTest::newRow("channel 3, twice") << QList<int>{0x35, 0x3F} << true
-                                          << QStringList{"Channel 3"};
-        QTest::newRow("first and last channel") << QList<int>{0x010, 0x10F} << true
-                                                << QStringList{"Channel 1", "Channel 16"};
+        QTest::newRow("channel 3, twice")
+            << QList<int>{0x35, 0x3F} << true << QStringList{"Channel 3"};
+        QTest::newRow("first and last channel")
+            << QList<int>{0x010, 0x10F} << true << QStringList{"Channel 1", "Channel 16"};
         QTest::newRow("functions and keys")
             << QList<int>{275, 306, 313} << true << QStringList{"Function setup", "Key setting"};
         QTest::newRow("scan list") << QList<int>{383} << true << QStringList{"Scan list"};
-        QTest::newRow("password block") << QList<int>{0x2F0, 0x2FF} << true
-                                        << QStringList{"Password block"};
+        QTest::newRow("password block")
+            << QList<int>{0x2F0, 0x2FF} << true << QStringList{"Password block"};
         QTest::newRow("other blocks") << QList<int>{0x000, 0x1A3, 0x1BD} << true
                                       << QStringList{"Block 0x000", "Block 0x1A0", "Block 0x1B0"};
         QTest::newRow("Chinese") << QList<int>{0x35, 300, 306, 382, 0x2F1, 0x1A3} << false
-                                 << QStringList{"信道 3", "功能设定", "键设定", "扫描列表",
-                                                "数据块 0x1A0", "密码块"};
+                                 << QStringList{"信道 3",   "功能设定",     "键设定",
+                                                "扫描列表", "数据块 0x1A0", "密码块"};
     }
     void regions() {
         QFETCH(QList<int>, addresses);
@@ -195,8 +198,7 @@ private slots:
         const ImageBytes expected = baseImage();
         ImageBytes actual = expected;
         for (int address : addresses) actual[size_t(address)] ^= 0x01;
-        QCOMPARE(safety::differingRegions(expected.data(), actual.data(), 0x300, english),
-                 regions);
+        QCOMPARE(safety::differingRegions(expected.data(), actual.data(), 0x300, english), regions);
     }
 };
 KORVA_TEST(ComparisonTest);

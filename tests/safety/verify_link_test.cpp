@@ -77,8 +77,8 @@ private slots:
         QTest::addColumn<bool>("newPassword");
         QTest::addColumn<int>("status");
         QTest::addColumn<QStringList>("regions");
-        QTest::newRow("good radio") << QList<int>{} << false << int(Status::Verified)
-                                    << QStringList{};
+        QTest::newRow("good radio")
+            << QList<int>{} << false << int(Status::Verified) << QStringList{};
         QTest::newRow("new password sent, radio holds it")
             << QList<int>{} << true << int(Status::Verified) << QStringList{};
         QTest::newRow("a bit of channel 3 lost")
@@ -128,6 +128,7 @@ private slots:
         QTest::newRow("silent after the write") << 0 << "the radio did not answer" << 1 + 3;
         QTest::newRow("no data block") << 1 << "the radio did not answer" << 2;
         QTest::newRow("block from elsewhere") << 2 << "the radio answered wrongly" << 2;
+        QTest::newRow("another model answers") << 3 << "a radio of another model answered" << 2;
     }
     void readBackThatCannotRun() {
         QFETCH(int, failure);
@@ -139,6 +140,7 @@ private slots:
         if (failure == 0) bench.port.radio.silentAfterEnds = 1;
         if (failure == 1) bench.port.radio.dropBlock = 48 + 5;
         if (failure == 2) bench.port.radio.wrongAddress.insert(48 + 2, 0x100);
+        if (failure == 3) bench.port.radio.otherModelAfterEnds = 1;
         bench.link.setVerifyAfterWrite(true);
         bench.link.startWrite(false, QString());
         bench.run();
@@ -209,7 +211,7 @@ private slots:
         {
             LinkBench bench;
             bench.state.EnglishMode = true;
-        bench.state.EnglishMode = true;
+            bench.state.EnglishMode = true;
             fillImage(bench.port.radio.memory, 4);
             bench.link.setBackups(&store);
             bench.link.startRead();
@@ -218,7 +220,7 @@ private slots:
         {
             LinkBench bench;
             bench.state.EnglishMode = true;
-        bench.state.EnglishMode = true;
+            bench.state.EnglishMode = true;
             fillImage(bench.state.RadioImage, 6);
             bench.state.RadioImage[image::kVoxLevel] = 0x35;
             bench.state.SoftwareData.fill(0xFF);
@@ -231,8 +233,9 @@ private slots:
             const QString write = files.filter(QStringLiteral("-write")).value(0);
             const QByteArray bytes = fileBytes(write);
             QCOMPARE(bytes.size(), 1057);
-            QCOMPARE(bytes.mid(16, 1024),
-                     QByteArray(reinterpret_cast<const char*>(bench.state.RadioImage.data()), 1024));
+            QCOMPARE(
+                bytes.mid(16, 1024),
+                QByteArray(reinterpret_cast<const char*>(bench.state.RadioImage.data()), 1024));
             QCOMPARE(uint8_t(bytes[16 + image::kVoxLevel]), uint8_t(0x30));
             QCOMPARE(bytes.mid(1040, 2), QByteArray("77"));  // programming password
             QCOMPARE(bytes.mid(1046, 2), QByteArray("88"));  // new password, pending
@@ -246,7 +249,7 @@ private slots:
         {
             LinkBench bench;
             bench.state.EnglishMode = true;
-        bench.state.EnglishMode = true;
+            bench.state.EnglishMode = true;
             bench.port.radio.dropBlock = 10;
             doubles->messages.answers = {BoxAnswer::Cancel};
             bench.link.setBackups(&store);

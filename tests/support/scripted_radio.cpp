@@ -40,8 +40,9 @@ QByteArray ScriptedRadio::answer(const QByteArray& frame) {
     }
     const uint8_t first = static_cast<uint8_t>(frame[0]);
     if (frame.size() == 1 && first == kIdentify)
-        return QByteArray::fromRawData("\x50", 1) + ch(model) + ch(0x32) + ch(special) + ch(0x37) +
-               ch(0x93) + ch(0xF8) + ch(0xFF);
+        return QByteArray::fromRawData("\x50", 1) +
+               ch(otherModelAfterEnds >= 0 && ends >= otherModelAfterEnds ? otherModel : model) +
+               ch(0x32) + ch(special) + ch(0x37) + ch(0x93) + ch(0xF8) + ch(0xFF);
     if (frame.size() == 1 && first == kAck) return QByteArray(1, ch(kAck));
     if (frame.size() == kReadRequestSize && first == kReadRequest) {
         const int n = blockFrames++;
@@ -60,8 +61,8 @@ QByteArray ScriptedRadio::answer(const QByteArray& frame) {
         const int address = addressOf(frame);
         writeBlocks << address;
         for (int j = 0; j < 16; ++j)
-            memory[(address + j) % 1024] = static_cast<uint8_t>(frame[kBlockHeaderSize + j]) ^
-                                           corrupt.value(address + j, 0);
+            memory[(address + j) % 1024] =
+                static_cast<uint8_t>(frame[kBlockHeaderSize + j]) ^ corrupt.value(address + j, 0);
         if (n == dropBlock) {
             dropBlock = -1;
             return {};

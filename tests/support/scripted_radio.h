@@ -26,6 +26,8 @@ struct ScriptedRadio {
     QMap<int, uint8_t> corrupt;     // address -> bits flipped in a byte written there
     int silentAfterEnds = -1;       // answers nothing once this many 'E's have come
     int ends = 0;                   // 'E' bytes received
+    int otherModelAfterEnds = -1;   // identifies as otherModel once this many 'E's have come
+    uint8_t otherModel = 0x32;
 
     int entryFrames = 0;
     int blockFrames = 0;

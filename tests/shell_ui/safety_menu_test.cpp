@@ -1,0 +1,100 @@
+// The safety net's menu items in the main window: Program > Compare With Radio, Setting >
+// Verify After Write, File > Open Backup...
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include "core/data_files.h"
+#include "core/default_image.h"
+#include "safety/backup_store.h"
+#include "shell/mdi_form_main.h"
+#include "shell_fixture.h"
+#include "support/test_registry.h"
+
+namespace {
+
+QStringList itemTexts(MDIFormMain& window, int menu) {
+    QStringList texts;
+    for (QAction* action : window.menuBar()->actions().at(menu)->menu()->actions())
+        texts << action->text();
+    return texts;
+}
+
+QAction* command(MDIFormMain& window, const char* name) {
+    return window.findChild<QAction*>(QLatin1String(name));
+}
+
+}  // namespace
+
+class SafetyMenuTest : public QObject {
+    Q_OBJECT
+private slots:
+    void itemsInBothLanguages_data() {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QStringList>("program");
+        QTest::addColumn<QStringList>("setting");
+        QTest::newRow("English") << true
+                                 << QStringList{"&Read From Radio", "&Write To Radio",
+                                                "&Compare With Radio"}
+                                 << QStringList{"Set &Com", "Set &Language", "&Verify After Write"};
+        QTest::newRow("Chinese") << false
+                                 << QStringList{"从对讲机读出数据(&R)", "向对讲机写入数据(&W)",
+                                                "与对讲机比较(&C)"}
+                                 << QStringList{"串口设置(&C)", "语言设置(&L)", "写频后校验(&V)"};
+    }
+    void itemsInBothLanguages() {
+        QFETCH(bool, english);
+        QFETCH(QStringList, program);
+        QFETCH(QStringList, setting);
+        MainWindowFixture fixture({{QStringLiteral("Language"),
+                                    english ? QStringLiteral("True") : QStringLiteral("False")}});
+        QVERIFY(fixture.start());
+        QCOMPARE(itemTexts(*fixture.window, 3), program);
+        QCOMPARE(itemTexts(*fixture.window, 4), setting);
+    }
+
+    // The check item shows the stored setting (off by default) and stores every change.
+    void verifyAfterWriteIsKeptInTheSettings() {
+        MainWindowFixture fixture({{QStringLiteral("Language"), QStringLiteral("True")}});
+        QVERIFY(fixture.start());
+        QAction* verify = command(*fixture.window, "MenuVerify");
+        QVERIFY(verify->isCheckable());
+        QVERIFY(!verify->isChecked());
+        verify->trigger();
+        QCOMPARE(fixture.doubles.settings.values.value("VerifyAfterWrite"), QStringLiteral("True"));
+        verify->trigger();
+        QCOMPARE(fixture.doubles.settings.values.value("VerifyAfterWrite"),
+                 QStringLiteral("False"));
+
+        MainWindowFixture again({{QStringLiteral("Language"), QStringLiteral("True")},
+                                 {QStringLiteral("VerifyAfterWrite"), QStringLiteral("True")}});
+        QVERIFY(again.start());
+        QVERIFY(command(*again.window, "MenuVerify")->isChecked());
+    }
+
+    // Open Backup starts the ordinary File Open in the backup folder: the cover question,
+    // then the file's data, path and name.
+    void openBackupGoesThroughFileOpen() {
+        MainWindowFixture fixture({{QStringLiteral("Language"), QStringLiteral("True")}});
+        QVERIFY(fixture.start());
+        ImageBytes image = defaultImage();
+        image[0x20] = 0x42;
+        const QString path =
+            safety::backups().save(safety::BackupKind::Read, image, defaultSoftwareRecord());
+        QVERIFY(!path.isEmpty());
+        fixture.doubles.files.answers = {{path, QString()}};
+        fixture.doubles.messages.answers = {BoxAnswer::Ok};
+        command(*fixture.window, "MenuOpenBackup")->trigger();
+        QCOMPARE(fixture.doubles.files.calls.size(), 1);
+        QCOMPARE(fixture.doubles.files.calls[0].mode, QStringLiteral("OPEN"));
+        QCOMPARE(fixture.doubles.files.calls[0].initialName, safety::backupFolder());
+        QCOMPARE(fixture.doubles.messages.texts(),
+                 QStringList{QStringLiteral("Do you want to cover current data?")});
+        QVERIFY(globalState().RadioImage == image);
+        QCOMPARE(globalState().CurrentFilePath, path);
+    }
+};
+KORVA_TEST(SafetyMenuTest);
+
+#include "safety_menu_test.moc"
