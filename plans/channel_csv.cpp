@@ -402,7 +402,8 @@ public:
         const QString text = fieldOr(column, kPlaceholderDcs);
         bool octal = !text.isEmpty() && text.size() <= 3;
         int code = 0;
-        for (const QChar c : text) {
+        for (int i = 0; octal && i < text.size(); ++i) {
+            const QChar c = text.at(i);
             if (c < QLatin1Char('0') || c > QLatin1Char('7')) octal = false;
             else code = code * 8 + (c.unicode() - '0');
         }
@@ -427,8 +428,13 @@ private:
 QString bandText(int lower, int upper) { return QStringLiteral("%1-%2 MHz").arg(lower).arg(upper); }
 
 // Reads the settings of one row; the reader holds the reason when it cannot be taken.
-ChannelSettings readRow(RowReader& row, const BandLimits& limits) {
+ChannelSettings readRow(RowReader& row, const BandLimits& band) {
     ChannelSettings s;
+    // A stored frequency outside 50..520 MHz shows as empty, so no band reaches past it.
+    BandLimits limits = band;
+    limits.lowerMHz = std::max(limits.lowerMHz, frequency::kValidLowestMHz);
+    limits.upperMHz = std::min(limits.upperMHz, frequency::kValidHighestMHz);
+    limits.transmitUpperMHz = std::min(limits.transmitUpperMHz, frequency::kValidHighestMHz);
 
     // Frequencies.
     if (row.field(ColFrequency).isEmpty()) {

@@ -17,4 +17,16 @@ public:
     // the dialog start in it.
     virtual FileChoice choose(const QString& mode, const QString& title,
                               const QString& initialName, bool english) = 0;
+
+    // A file of another kind (channel plans, printed sheets): its filter ("CSV (*.csv)"),
+    // the extension a saved name gets when it has none, and where the dialog starts (a
+    // folder or a file). Saving asks before overwriting. Cancelled unless implemented.
+    struct Request {
+        bool save = false;
+        QString title;
+        QString filter;
+        QString defaultSuffix;
+        QString initialPath;
+    };
+    virtual FileChoice chooseFile(const Request& /*request*/) { return {}; }
 };

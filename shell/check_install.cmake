@@ -11,6 +11,7 @@ foreach(path
     lib/korva77/Init.dat
     lib/korva77/KORVA-77_e.chm
     lib/korva77/KORVA-77_c.chm
+    lib/korva77/presets/pmr446.csv
     bin/korva77
     share/applications/com.zorvek.korva77.desktop
     share/mime/packages/com.zorvek.korva77.xml

@@ -29,6 +29,7 @@
 #include "functions/ui/form_key_setting.h"
 #include "functions/ui/form_option.h"
 #include "link/ui/form_process.h"
+#include "plans/ui/channel_plans_ui.h"
 #include "platform/platform.h"
 #include "safety/ui/form_compare.h"
 #include "shell/form_com_port.h"
@@ -64,6 +65,10 @@ constexpr MenuText kMenuTexts[] = {
     {"MenuSave", "&Save", "保存(&S)"},
     {"MenuSaveAs", "Save &As", "另存为(&A)"},
     {"MenuOpenBackup", "Open &Backup...", "打开备份(&B)..."},
+    {"MenuImportChannels", "&Import Channels...", "导入信道(&I)..."},
+    {"MenuExportChannels", "E&xport Channels...", "导出信道(&X)..."},
+    {"MenuPrint", "&Print...", "打印(&P)..."},
+    {"MenuExportPdf", "Export P&DF...", "导出PDF(&D)..."},
     {"MenuExit", "&Exit", "退出(&E)"},
     {"MenuMachine", "&Model", "机型(&M)"},
     {"MenuModelInformation", "&Model Information", "机型信息(&M)"},
@@ -71,6 +76,8 @@ constexpr MenuText kMenuTexts[] = {
     {"MenuChannel", "&Channel Information", "信道信息(&C)"},
     {"MenuOption", "&Function Setup", "功能设定(&F)"},
     {"MenuKey", "&Key Setting", "键设置(&K)"},
+    {"MenuCopyChannels", "C&opy Channels", "复制信道(&O)"},
+    {"MenuPasteChannels", "&Paste Channels", "粘贴信道(&P)"},
     {"MenuProgram", "&Program", "编程(&P)"},
     {"MenuRead", "&Read From Radio", "从对讲机读出数据(&R)"},
     {"MenuWrite", "&Write To Radio", "向对讲机写入数据(&W)"},
@@ -205,6 +212,15 @@ QAction* MDIFormMain::addCommand(QMenu* menu, const char* name, void (MDIFormMai
     return action;
 }
 
+template <typename Handler>
+QAction* MDIFormMain::addPlanCommand(QMenu* menu, const char* name, Handler handler) {
+    auto* action = new QAction(this);
+    action->setObjectName(QLatin1String(name));
+    menu->addAction(action);
+    connect(action, &QAction::triggered, this, handler);
+    return action;
+}
+
 void MDIFormMain::createMenus() {
     auto topMenu = [this](const char* name) {
         auto* menu = new QMenu(this);
@@ -223,6 +239,12 @@ void MDIFormMain::createMenus() {
     MenuSaveAs = addCommand(MenuFile, "MenuSaveAs", &MDIFormMain::MenuSaveAs_Click);
     safety_ui::addMenuItem(MenuFile, "MenuOpenBackup", [] { safety_ui::openBackup(); });
     MenuFile->addSeparator();
+    // Channel plans in and out.
+    addPlanCommand(MenuFile, "MenuImportChannels", &channel_plans::importChannels);
+    addPlanCommand(MenuFile, "MenuExportChannels", &channel_plans::exportChannels);
+    addPlanCommand(MenuFile, "MenuPrint", &channel_plans::printSheet);
+    addPlanCommand(MenuFile, "MenuExportPdf", &channel_plans::exportPdf);
+    MenuFile->addSeparator();
     MenuExit = addCommand(MenuFile, "MenuExit", &MDIFormMain::MenuExit_Click);
 
     MenuMachine = topMenu("MenuMachine");
@@ -234,6 +256,19 @@ void MDIFormMain::createMenus() {
     MenuEdit->addSeparator();
     MenuOption = addCommand(MenuEdit, "MenuOption", &MDIFormMain::MenuOption_Click);
     MenuKey = addCommand(MenuEdit, "MenuKey", &MDIFormMain::MenuKey_Click);
+    MenuEdit->addSeparator();
+    // Ctrl+C and Ctrl+V: the in-place editors of the pages keep them for their own text.
+    // They act on the rows selected in the channel grid (the selected channel without it).
+    const auto selectedRows = [this] {
+        auto* page = qobject_cast<FormChannelInformation*>(findPage(page_id::kChannelInformation));
+        return page ? page->selectedChannels() : QList<int>{globalState().SelectedChannel};
+    };
+    addPlanCommand(MenuEdit, "MenuCopyChannels", [selectedRows] {
+        channel_plans::copyChannels(selectedRows());
+    })->setShortcut(QKeySequence::Copy);
+    addPlanCommand(MenuEdit, "MenuPasteChannels", [selectedRows] {
+        channel_plans::pasteChannels(selectedRows().constFirst());
+    })->setShortcut(QKeySequence::Paste);
 
     MenuProgram = topMenu("MenuProgram");
     MenuRead = addCommand(MenuProgram, "MenuRead", &MDIFormMain::MenuRead_Click);

@@ -101,6 +101,8 @@ private:
     void requestRelayout();
 
     QAction* addCommand(QMenu* menu, const char* name, void (MDIFormMain::*handler)());
+    template <typename Handler>
+    QAction* addPlanCommand(QMenu* menu, const char* name, Handler handler);
     PageWindow* findPage(int id) const;
     QMdiSubWindow* frameOf(int id) const;
     QString activeHelpTopic() const;

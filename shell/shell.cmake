@@ -51,6 +51,14 @@ set(korva_app_dir lib/korva77)
 install(TARGETS korva77 RUNTIME DESTINATION ${korva_app_dir})
 install(FILES ${korva_help_files} DESTINATION ${korva_app_dir})
 install(FILES ${PROJECT_BINARY_DIR}/Init.dat DESTINATION ${korva_app_dir})
+# Channel plans shipped with the program, beside build/korva77 too so the built program finds
+# them where an installed one does.
+file(GLOB korva_presets CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/presets/*.csv)
+foreach(preset ${korva_presets})
+  get_filename_component(name ${preset} NAME)
+  configure_file(${preset} ${PROJECT_BINARY_DIR}/presets/${name} COPYONLY)
+endforeach()
+install(FILES ${korva_presets} DESTINATION ${korva_app_dir}/presets)
 install(CODE "
   set(bin_dir \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin\")
   file(MAKE_DIRECTORY \"\${bin_dir}\")

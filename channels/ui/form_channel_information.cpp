@@ -124,13 +124,14 @@ void FormChannelInformation::buildControls() {
     MSHFlexGridChannel = new QTableWidget(kRowCount - 1, kColumnCount - 1, this);
     MSHFlexGridChannel->setObjectName(QStringLiteral("MSHFlexGridChannel"));
     MSHFlexGridChannel->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    MSHFlexGridChannel->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Whole rows can be selected for copying (row numbers, Shift+click, Shift+Up/Down).
+    MSHFlexGridChannel->setSelectionMode(QAbstractItemView::ExtendedSelection);
     MSHFlexGridChannel->setSelectionBehavior(QAbstractItemView::SelectItems);
     MSHFlexGridChannel->setTabKeyNavigation(false);
     MSHFlexGridChannel->setCornerButtonEnabled(false);
     MSHFlexGridChannel->setWordWrap(false);
     MSHFlexGridChannel->horizontalHeader()->setSectionsClickable(false);
-    MSHFlexGridChannel->verticalHeader()->setSectionsClickable(false);
+    MSHFlexGridChannel->verticalHeader()->setSectionsClickable(true);
     // Captions wrap onto a second line inside their column.
     MSHFlexGridChannel->horizontalHeader()->setDefaultAlignment(
         Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
@@ -306,6 +307,16 @@ void FormChannelInformation::setCellText(int row, int column, const QString& tex
 QRect FormChannelInformation::cellRect(int row, int column) const {
     if (row < 1 || row >= kRowCount || column < 1 || column >= kColumnCount) return QRect();
     return MSHFlexGridChannel->visualItemRect(MSHFlexGridChannel->item(row - 1, column - 1));
+}
+
+QList<int> FormChannelInformation::selectedChannels() const {
+    QList<int> channels;
+    const QModelIndexList selected = MSHFlexGridChannel->selectionModel()->selectedIndexes();
+    for (const QModelIndex& index : selected)
+        if (!channels.contains(index.row() + 1)) channels << index.row() + 1;
+    if (channels.isEmpty()) channels << globalState().SelectedChannel;
+    std::sort(channels.begin(), channels.end());
+    return channels;
 }
 
 int FormChannelInformation::currentRow() const { return MSHFlexGridChannel->currentRow() + 1; }

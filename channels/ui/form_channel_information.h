@@ -2,6 +2,7 @@
 // The channel page: the 16 channels as a grid, one row per channel, edited in place. Every
 // commit goes straight into the radio image. From here the user opens the channel editor
 // and the three copy dialogs and inserts or deletes channels.
+#include <QList>
 #include <QTimer>
 #include <array>
 
@@ -45,6 +46,9 @@ public:
     // The cell's rectangle in the coordinates of the grid's viewport (empty for the fixed
     // row and column).
     QRect cellRect(int row, int column) const;
+    // The channels of the selected rows (any selected cell selects its row), ascending; the
+    // selected channel when nothing is selected.
+    QList<int> selectedChannels() const;
     // The grid's current cell.
     int currentRow() const;
     int currentColumn() const;

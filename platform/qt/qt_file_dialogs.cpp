@@ -29,3 +29,21 @@ FileChoice QtFileDialogs::choose(const QString& mode, const QString& title,
     const QString path = dialog.selectedFiles().constFirst();
     return {path, QFileInfo(path).fileName()};
 }
+
+FileChoice QtFileDialogs::chooseFile(const Request& request) {
+    QFileDialog dialog(QApplication::activeWindow(), request.title);
+    dialog.setNameFilter(request.filter);
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!request.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(request.defaultSuffix);
+    const QFileInfo initial(request.initialPath);
+    if (initial.isDir()) {
+        dialog.setDirectory(initial.absoluteFilePath());
+    } else if (!request.initialPath.isEmpty()) {
+        dialog.setDirectory(initial.absolutePath());
+        dialog.selectFile(initial.fileName());
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    const QString path = dialog.selectedFiles().constFirst();
+    return {path, QFileInfo(path).fileName()};
+}

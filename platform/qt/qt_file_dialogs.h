@@ -6,4 +6,5 @@ class QtFileDialogs : public FileDialogs {
 public:
     FileChoice choose(const QString& mode, const QString& title, const QString& initialName,
                       bool english) override;
+    FileChoice chooseFile(const Request& request) override;
 };

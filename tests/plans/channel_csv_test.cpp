@@ -309,6 +309,9 @@ private slots:
                                     << "CTCSS 亚音 254.2 不在 67.0..254.1 Hz（步进 0.1 Hz）之内";
         QTest::newRow("no such dcs") << QByteArray("1,,446.000000,,0,DTCS,,,024,NN,,,FM")
                                      << "The radio has no DCS code 024" << "本机没有 DCS 码 024";
+        QTest::newRow("long dcs code") << QByteArray("1,,446.000000,,0,DTCS,,,77777777777777,NN,,,FM")
+                                       << "The radio has no DCS code 77777777777777"
+                                       << "本机没有 DCS 码 77777777777777";
         QTest::newRow("finer than 10 Hz")
             << QByteArray("1,,446.006255,,0,,,,,,,,FM")
             << "Frequency 446.006255 is finer than 10 Hz steps"

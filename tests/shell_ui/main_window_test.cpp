@@ -145,8 +145,10 @@ private slots:
         QTest::addColumn<QStringList>("tree");
         QTest::newRow("English") << true << QStringList{"&File",    "&Model", "&Edit",   "&Program",
                                                         "&Setting", "&View",  "&Window", "&Help"}
-                                 << QStringList{"&New", "&Open", "&Save", "Save &As", "Open &Backup...", "",
-                                                "&Exit"}
+                                 << QStringList{"&New", "&Open", "&Save", "Save &As",
+                                                "Open &Backup...", "", "&Import Channels...",
+                                                "E&xport Channels...", "&Print...", "Export P&DF...",
+                                                "", "&Exit"}
                                  << QStringList{"New",     "Open",  "Save", "",    "Read",
                                                 "Set Com", "Write", "",     "Help"}
                                  << QStringList{"KORVA-77", "Channel Information", "Function Setup",
@@ -155,6 +157,7 @@ private slots:
             << false << QStringList{"文件(&F)", "机型(&M)", "编辑(&E)", "编程(&P)",
                                     "设置(&S)", "视图(&V)", "窗口(&W)", "帮助(&H)"}
             << QStringList{"新建(&N)", "打开(&O)", "保存(&S)", "另存为(&A)", "打开备份(&B)...", "",
+                           "导入信道(&I)...", "导出信道(&X)...", "打印(&P)...", "导出PDF(&D)...", "",
                            "退出(&E)"}
             << QStringList{"新建", "打开", "保存", "", "读频", "串口设置", "写频", "", "帮助"}
             << QStringList{"KORVA-77", "信道信息(C)", "功能设定(F)", "键设置(K)"};

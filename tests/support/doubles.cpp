@@ -22,6 +22,12 @@ FileChoice ScriptedFileDialogs::choose(const QString& mode, const QString& title
     return answers.takeFirst();
 }
 
+FileChoice ScriptedFileDialogs::chooseFile(const Request& request) {
+    requests.append(request);
+    if (answers.isEmpty()) return {};
+    return answers.takeFirst();
+}
+
 bool MemorySettings::write(const QString& key, const QString& value) {
     writes.append({key, value});
     if (!writable) return false;

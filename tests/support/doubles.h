@@ -40,6 +40,9 @@ public:
 
     FileChoice choose(const QString& mode, const QString& title, const QString& initialName,
                       bool english) override;
+    // Other kinds of file: recorded here, answered from the same script.
+    QList<Request> requests;
+    FileChoice chooseFile(const Request& request) override;
 };
 
 class MemorySettings : public SettingsStore {

@@ -1,0 +1,315 @@
+#include "plans/ui/channel_plans_ui.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSaveFile>
+
+#include "core/global_state.h"
+#include "core/workbench.h"
+#include "plans/channel_csv.h"
+#include "plans/channel_sheet.h"
+#include "plans/ui/form_import_preview.h"
+#include "platform/platform.h"
+
+namespace channel_plans {
+
+namespace {
+
+// Larger texts are not channel plans; reading them whole would only stall the window.
+constexpr qint64 kLargestPlanBytes = 4 * 1024 * 1024;
+
+// The plan file chosen last in this run; the next import starts there.
+QString& lastPlanPath() {
+    static QString path;
+    return path;
+}
+
+void showError(const QString& english, const QString& chinese) {
+    platform::messages().show(QString::fromLatin1(kAppTitle), pick(english, chinese),
+                              BoxIcon::Error, BoxButtons::Ok);
+}
+
+// The current file's name with another extension: "new.rdat" -> "new.csv".
+QString besideCurrentFile(const QString& suffix) {
+    const GlobalState& state = globalState();
+    const QFileInfo current(state.CurrentFilePath.isEmpty() ? state.CurrentFileName
+                                                            : state.CurrentFilePath);
+    const QString name = current.completeBaseName() + QLatin1Char('.') + suffix;
+    return state.CurrentFilePath.isEmpty() ? name : current.dir().filePath(name);
+}
+
+// Shows the plan; on yes writes it as one undoable change and refreshes the pages.
+void previewAndApply(const ImportPlan& plan, FormImportPreview::Kind kind) {
+    if (!plan.ok()) {
+        showError(plan.errorEnglish, plan.errorChinese);
+        return;
+    }
+    FormImportPreview preview(plan, kind, QApplication::activeWindow());
+    if (preview.exec() != QDialog::Accepted || plan.takenCount() == 0) return;
+    GlobalState& state = globalState();
+    const ImageBytes before = state.RadioImage;
+    applyImport(plan, state.RadioImage);
+    if (state.RadioImage == before) return;
+    if (kind == FormImportPreview::Kind::Import)
+        workbench().imageEdited({QStringLiteral("Import Channels"), QStringLiteral("导入信道"), before});
+    else
+        workbench().imageEdited({QStringLiteral("Paste Channels"), QStringLiteral("粘贴信道"), before});
+    workbench().AnalyseChannelInformation();
+    state.ChannelEditStale = true;
+}
+
+}  // namespace
+
+QString presetsFolder() { return globalState().AppFolder + QStringLiteral("/presets"); }
+
+void importChannels() {
+    workbench().FreshData();
+    GlobalState& state = globalState();
+    FileDialogs::Request request;
+    request.title = pick("Import Channels", "导入信道");
+    request.filter = QStringLiteral("CSV (*.csv)");
+    request.defaultSuffix = QStringLiteral("csv");
+    request.initialPath = lastPlanPath().isEmpty() ? presetsFolder() : lastPlanPath();
+    const FileChoice choice = platform::fileDialogs().chooseFile(request);
+    if (choice.cancelled()) return;
+    lastPlanPath() = choice.path;
+
+    QFile file(choice.path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        showError(QStringLiteral("Cannot open %1:\n%2").arg(choice.path, file.errorString()),
+                  QStringLiteral("无法打开 %1：\n%2").arg(choice.path, file.errorString()));
+        return;
+    }
+    if (file.size() > kLargestPlanBytes) {
+        showError(QStringLiteral("%1 is too large for a channel plan.").arg(choice.path),
+                  QStringLiteral("%1 太大，不是信道表。").arg(choice.path));
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        showError(QStringLiteral("Cannot read %1:\n%2").arg(choice.path, file.errorString()),
+                  QStringLiteral("无法读取 %1：\n%2").arg(choice.path, file.errorString()));
+        return;
+    }
+    previewAndApply(planImport(bytes, state.RadioImage, bandLimitsOf(state), Placement::Auto,
+                               state.SelectedChannel),
+                    FormImportPreview::Kind::Import);
+}
+
+void exportChannels() {
+    workbench().FreshData();
+    FileDialogs::Request request;
+    request.save = true;
+    request.title = pick("Export Channels", "导出信道");
+    request.filter = QStringLiteral("CSV (*.csv)");
+    request.defaultSuffix = QStringLiteral("csv");
+    request.initialPath = besideCurrentFile(QStringLiteral("csv"));
+    const FileChoice choice = platform::fileDialogs().chooseFile(request);
+    if (choice.cancelled()) return;
+
+    QSaveFile file(choice.path);
+    const QByteArray csv = exportChannelsCsv(globalState().RadioImage);
+    if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
+        showError(QStringLiteral("Cannot write %1:\n%2").arg(choice.path, file.errorString()),
+                  QStringLiteral("无法写入 %1：\n%2").arg(choice.path, file.errorString()));
+    }
+}
+
+void copyChannels(const QList<int>& channels) {
+    workbench().FreshData();
+    QGuiApplication::clipboard()->setText(
+        QString::fromUtf8(exportChannelsCsv(globalState().RadioImage, channels)));
+}
+
+void pasteChannels(int startChannel) {
+    workbench().FreshData();
+    GlobalState& state = globalState();
+    const QString text = QGuiApplication::clipboard()->text();
+    if (text.size() > kLargestPlanBytes) {
+        showError(QStringLiteral("The clipboard text is too large for channel rows."),
+                  QStringLiteral("剪贴板中的文本太大，不是信道行。"));
+        return;
+    }
+    previewAndApply(planImport(text, state.RadioImage, bandLimitsOf(state), Placement::Sequential,
+                               startChannel),
+                    FormImportPreview::Kind::Paste);
+}
+
+// ---- The sheet on paper -------------------------------------------------------------------
+
+void paintChannelSheet(QPainter& painter, const ChannelSheet& sheet) {
+    const QRect page = painter.viewport();
+    const int width = page.width();
+    int y = 0;
+
+    QFont titleFont = painter.font();
+    titleFont.setPointSizeF(14);
+    titleFont.setBold(true);
+    QFont textFont = painter.font();
+    textFont.setPointSizeF(9);
+    QFont smallFont = painter.font();
+    smallFont.setPointSizeF(7.5);
+    QFont headFont = smallFont;
+    headFont.setBold(true);
+
+    painter.setFont(titleFont);
+    int line = QFontMetrics(titleFont, painter.device()).height();
+    painter.drawText(QRect(0, y, width, line), Qt::AlignLeft | Qt::AlignVCenter, sheet.title);
+    y += line * 3 / 2;
+
+    painter.setFont(textFont);
+    line = QFontMetrics(textFont, painter.device()).height();
+    for (const auto& fact : sheet.facts) {
+        painter.drawText(QRect(0, y, width, line), Qt::AlignLeft | Qt::AlignVCenter,
+                         fact.first + QStringLiteral(": ") + fact.second);
+        y += line;
+    }
+    y += line;
+
+    // The channel table: the grid's columns and the editor-only settings.
+    const int weights[] = {5, 11, 11, 10, 10, 8, 8, 11, 26};
+    const int weightSum = 100;
+    QList<int> xs{0};
+    for (const int w : weights) xs << xs.last() + width * w / weightSum;
+    QStringList captions = sheet.columns;
+    captions << sheet.moreCaption;
+    const int pad = width / 200;
+    const int cellLine = QFontMetrics(smallFont, painter.device()).height();
+    const int headHeight = cellLine * 3 + 2 * pad;  // captions wrap onto up to three lines
+    const int rowHeight = cellLine + 2 * pad;
+    painter.setFont(headFont);
+    for (int k = 0; k < captions.size() && k + 1 < xs.size(); ++k) {
+        const QRect cell(xs[k], y, xs[k + 1] - xs[k], headHeight);
+        painter.drawRect(cell);
+        painter.drawText(cell.adjusted(pad, pad, -pad, -pad),
+                         Qt::AlignCenter | Qt::TextWordWrap, captions[k]);
+    }
+    y += headHeight;
+    painter.setFont(smallFont);
+    for (int r = 0; r < sheet.rows.size(); ++r) {
+        QStringList cells = sheet.rows[r];
+        cells << sheet.more.value(r);
+        for (int k = 0; k < cells.size() && k + 1 < xs.size(); ++k) {
+            const QRect cell(xs[k], y, xs[k + 1] - xs[k], rowHeight);
+            painter.drawRect(cell);
+            painter.drawText(cell.adjusted(pad, 0, -pad, 0),
+                             (k == 0 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter),
+                             cells[k]);
+        }
+        y += rowHeight;
+    }
+    y += line;
+
+    // Function setup and keys: caption and value in two columns.
+    const auto section = [&](const QString& title, const QList<QPair<QString, QString>>& items) {
+        painter.setFont(titleFont);
+        const int titleLine = QFontMetrics(titleFont, painter.device()).height();
+        painter.drawText(QRect(0, y, width, titleLine), Qt::AlignLeft | Qt::AlignVCenter, title);
+        y += titleLine;
+        painter.setFont(textFont);
+        for (const auto& item : items) {
+            painter.drawText(QRect(0, y, width / 2, line), Qt::AlignLeft | Qt::AlignVCenter,
+                             item.first);
+            painter.drawText(QRect(width / 2, y, width / 2, line),
+                             Qt::AlignLeft | Qt::AlignVCenter, item.second);
+            y += line;
+        }
+        y += line / 2;
+    };
+    section(sheet.functionsTitle, sheet.functions);
+    section(sheet.keysTitle, sheet.keys);
+}
+
+namespace {
+
+ChannelSheet currentSheet() {
+    const GlobalState& state = globalState();
+    return channelSheet(state, state.EnglishMode, QDateTime::currentDateTime());
+}
+
+// The page as the painter sees it: the printable area with the device's margins.
+void paintOn(QPagedPaintDevice& device, QPainter& painter) {
+    const QRect area = device.pageLayout().paintRectPixels(device.logicalDpiX());
+    painter.setViewport(0, 0, area.width(), area.height());
+    painter.setWindow(0, 0, area.width(), area.height());
+    paintChannelSheet(painter, currentSheet());
+}
+
+}  // namespace
+
+bool writeSheetPdf(const QString& path, QString* reason) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *reason = file.errorString();
+        return false;
+    }
+    {
+        QPdfWriter writer(&file);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+        writer.setTitle(currentSheet().title);
+        writer.setCreator(QString::fromLatin1(kAppTitle));
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            *reason = pick("The PDF could not be started.", "无法生成 PDF。");
+            file.cancelWriting();
+            return false;
+        }
+        paintOn(writer, painter);
+        painter.end();
+    }
+    if (!file.commit()) {
+        *reason = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+void printSheet() {
+    workbench().FreshData();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    printer.setDocName(currentSheet().title);
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    dialog.setWindowTitle(pick("Print", "打印"));
+    if (dialog.exec() != QDialog::Accepted) return;
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        showError(QStringLiteral("The printer could not be started."),
+                  QStringLiteral("无法启动打印机。"));
+        return;
+    }
+    paintOn(printer, painter);
+    painter.end();
+}
+
+void exportPdf() {
+    workbench().FreshData();
+    FileDialogs::Request request;
+    request.save = true;
+    request.title = pick("Export PDF", "导出PDF");
+    request.filter = QStringLiteral("PDF (*.pdf)");
+    request.defaultSuffix = QStringLiteral("pdf");
+    request.initialPath = besideCurrentFile(QStringLiteral("pdf"));
+    const FileChoice choice = platform::fileDialogs().chooseFile(request);
+    if (choice.cancelled()) return;
+    QString reason;
+    if (!writeSheetPdf(choice.path, &reason))
+        showError(QStringLiteral("Cannot write %1:\n%2").arg(choice.path, reason),
+                  QStringLiteral("无法写入 %1：\n%2").arg(choice.path, reason));
+}
+
+}  // namespace channel_plans

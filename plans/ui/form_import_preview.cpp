@@ -1,0 +1,111 @@
+#include "plans/ui/form_import_preview.h"
+
+#include <QBrush>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "core/global_state.h"
+
+namespace {
+
+QString summaryText(const ImportPlan& plan) {
+    const int taken = plan.takenCount();
+    const int total = int(plan.rows.size());
+    QString text = pick(QStringLiteral("%1 of %2 rows will be written.").arg(taken).arg(total),
+                        QStringLiteral("共 %2 行，将写入 %1 行。").arg(taken).arg(total));
+    text += QLatin1Char(' ');
+    if (plan.byLocation)
+        text += pick("Rows go to the channels named in their Location column.",
+                     "各行写入其 Location 列所指的信道。");
+    else
+        text += pick(QStringLiteral("Rows go in order into channels %1 onwards.").arg(plan.startChannel),
+                     QStringLiteral("各行按顺序写入第 %1 信道起的信道。").arg(plan.startChannel));
+    if (taken == 0)
+        text += QLatin1Char('\n') + pick("No row can be taken; nothing will be written.",
+                                         "没有可写入的行，不会写入任何内容。");
+    return text;
+}
+
+}  // namespace
+
+FormImportPreview::FormImportPreview(const ImportPlan& plan, Kind kind, QWidget* parent)
+    : QDialog(parent) {
+    const GlobalState& state = globalState();
+    const bool english = state.EnglishMode;
+    setObjectName(QStringLiteral("FormImportPreview"));
+    setWindowTitle(kind == Kind::Import ? pick("Import Channels", "导入信道")
+                                        : pick("Paste Channels", "粘贴信道"));
+
+    LabelSummary = new QLabel(summaryText(plan), this);
+    LabelSummary->setObjectName(QStringLiteral("LabelSummary"));
+    LabelSummary->setWordWrap(true);
+
+    GridRows = new QTableWidget(int(plan.rows.size()), kColumnCount, this);
+    GridRows->setObjectName(QStringLiteral("GridRows"));
+    GridRows->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GridRows->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GridRows->setTabKeyNavigation(false);
+    GridRows->verticalHeader()->hide();
+    GridRows->setHorizontalHeaderLabels(
+        {pick("Line", "行"), pick("CH", "信道"), pick("Rx Frequency", "接收频率"),
+         pick("Tx Frequency", "发射频率"), pick("CTCSS/DCS Decode", "解码"),
+         pick("CTCSS/DCS Encode", "编码"), pick("Tx Power", "发射功率"),
+         pick("Scan Add", "扫描添加"), pick("Channel Spacing", "宽/窄带"), pick("More", "更多"),
+         pick("Note", "说明")});
+    const QBrush refused = palette().brush(QPalette::Disabled, QPalette::Text);
+    for (int r = 0; r < plan.rows.size(); ++r) {
+        const PlanRow& row = plan.rows.at(r);
+        QStringList cells{QString::number(row.line),
+                          row.taken ? QString::number(row.channel) : QStringLiteral("-")};
+        if (row.taken) {
+            cells << rowTexts(row.settings, english, state.DecimalSeparator)
+                  << moreText(row.settings, english)
+                  << (row.replaces ? pick("Replaces the channel", "替换原信道")
+                                   : pick("New channel", "新信道"));
+        } else {
+            for (int k = kColRx; k <= kColMore; ++k) cells << QString();
+            cells << row.reason(english);
+        }
+        for (int column = 0; column < kColumnCount; ++column) {
+            auto* item = new QTableWidgetItem(cells.value(column));
+            if (!row.taken) item->setForeground(refused);
+            GridRows->setItem(r, column, item);
+        }
+    }
+    GridRows->resizeColumnsToContents();
+    GridRows->horizontalHeader()->setStretchLastSection(true);
+
+    CommandOk = new QPushButton(kind == Kind::Import ? pick("&Import", "导入(&I)")
+                                                     : pick("&Paste", "粘贴(&P)"),
+                                this);
+    CommandOk->setObjectName(QStringLiteral("CommandOk"));
+    CommandOk->setDefault(true);
+    CommandOk->setEnabled(plan.takenCount() > 0);
+    CommandCancel = new QPushButton(pick("Cancel", "取消"), this);
+    CommandCancel->setObjectName(QStringLiteral("CommandCancel"));
+    connect(CommandOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CommandCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(CommandOk);
+    buttons->addWidget(CommandCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(LabelSummary);
+    layout->addWidget(GridRows, 1);
+    layout->addLayout(buttons);
+    resize(960, 480);
+    (plan.takenCount() > 0 ? static_cast<QWidget*>(CommandOk) : CommandCancel)->setFocus();
+}
+
+QString FormImportPreview::cellText(int row, int column) const {
+    const QTableWidgetItem* item = GridRows->item(row, column);
+    return item ? item->text() : QString();
+}
+
+int FormImportPreview::rowCount() const { return GridRows->rowCount(); }

@@ -1,0 +1,38 @@
+#pragma once
+// The preview of a channel import or paste: every row of the text with the channel it goes
+// to and the values as the channel grid will show them, or why it cannot be taken. Nothing
+// is written by this dialog; its Import (or Paste) button only answers yes.
+#include <QDialog>
+
+#include "plans/channel_csv.h"
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+class FormImportPreview : public QDialog {
+    Q_OBJECT
+public:
+    enum class Kind { Import, Paste };
+    FormImportPreview(const ImportPlan& plan, Kind kind, QWidget* parent = nullptr);
+
+    // Texts of the table's cells (tests and screen readers read the same).
+    QString cellText(int row, int column) const;
+    int rowCount() const;
+
+    enum Column {
+        kColLine,
+        kColChannel,
+        kColRx,  // then the grid's columns up to spacing
+        kColSpacing = kColRx + 6,
+        kColMore,
+        kColNote,
+        kColumnCount
+    };
+
+private:
+    QLabel* LabelSummary = nullptr;
+    QTableWidget* GridRows = nullptr;
+    QPushButton* CommandOk = nullptr;
+    QPushButton* CommandCancel = nullptr;
+};
