@@ -203,6 +203,7 @@ BoxAnswer RadioSession::show(const QString&, const QString& text, BoxIcon, BoxBu
         case BoxButtons::OkCancel: {
             const bool imageVhf = state_.RadioImage[image::kModelByte] == image::kModelVhf;
             if (setup_.acceptModelMismatch) {
+                if (setup_.progress) setup_.progress->end();  // the note gets a line of its own
                 note(pick("the radio is %1, the file %2: writing anyway (--accept-model-mismatch)",
                           "对讲机为 %1，文件为 %2：仍然写入（--accept-model-mismatch）")
                          .arg(imageVhf ? QStringLiteral("UHF") : QStringLiteral("VHF"),
