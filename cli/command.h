@@ -1,7 +1,7 @@
 #pragma once
-// The commands of korva77-cli: each one a small file with its CommandSpec (name, synopsis,
+// The commands of korva77-cli: each one a small file with its CommandDefinition (name, synopsis,
 // options, positional arguments) and its run function; main() parses the command line
-// against the spec and dispatches.
+// against the definition and dispatches.
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -34,7 +34,7 @@ struct Invocation {
     QString value(const char* option) const { return parser->value(QString::fromLatin1(option)); }
 };
 
-struct CommandSpec {
+struct CommandDefinition {
     const char* name;
     const char* synopsis;  // the arguments after the name, as --help shows them
     const char* summaryEnglish;
@@ -46,7 +46,7 @@ struct CommandSpec {
 };
 
 // The commands in the order --help lists them.
-QList<CommandSpec> commandSpecs();
+QList<CommandDefinition> commandDefinitions();
 
 // Options shared by several commands.
 namespace option {
@@ -56,13 +56,13 @@ QCommandLineOption acceptModelMismatch();
 QCommandLineOption verify();
 }  // namespace option
 
-// The specs of the single commands, each defined in its own file.
-CommandSpec portsCommand();
-CommandSpec readCommand();
-CommandSpec writeCommand();
-CommandSpec verifyCommand();
-CommandSpec infoCommand();
-CommandSpec exportCommand();
-CommandSpec importCommand();
+// The definitions of the single commands, each defined in its own file.
+CommandDefinition portsCommand();
+CommandDefinition readCommand();
+CommandDefinition writeCommand();
+CommandDefinition verifyCommand();
+CommandDefinition infoCommand();
+CommandDefinition exportCommand();
+CommandDefinition importCommand();
 
 }  // namespace cli

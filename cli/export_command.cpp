@@ -43,7 +43,7 @@ QList<QCommandLineOption> options() {
 
 }  // namespace
 
-CommandSpec exportCommand() {
+CommandDefinition exportCommand() {
     return {"export",
             "FILE.rdat [-o FILE.csv]",
             "write the channels of a data file as CSV",

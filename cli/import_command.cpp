@@ -137,7 +137,7 @@ QList<QCommandLineOption> options() {
 
 }  // namespace
 
-CommandSpec importCommand() {
+CommandDefinition importCommand() {
     return {"import",
             "FILE.csv [--base FILE.rdat] -o OUT.rdat [--start N] [--partial]",
             "put the channels of a CSV file into a data file",

@@ -137,7 +137,7 @@ QList<QCommandLineOption> options() { return {}; }
 
 }  // namespace
 
-CommandSpec infoCommand() {
+CommandDefinition infoCommand() {
     return {"info", "FILE.rdat", "show what a data file holds", "显示数据文件的内容", options, 1,
             1,      run};
 }

@@ -1,7 +1,7 @@
 // korva77-cli: reads, writes, verifies, inspects and converts KORVA-77 radios from the
 // command line, through the same link, data-file and record code as the application.
 // main() sets up the application object, parses the command line against the command's
-// spec and dispatches; every command lives in a file of its own.
+// definition and dispatches; every command lives in a file of its own.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSet>
@@ -75,8 +75,8 @@ QString optionLines(const QList<QCommandLineOption>& options) {
     return text;
 }
 
-QString summaryOf(const CommandSpec& spec) {
-    return pick(spec.summaryEnglish, spec.summaryChinese);
+QString summaryOf(const CommandDefinition& definition) {
+    return pick(definition.summaryEnglish, definition.summaryChinese);
 }
 
 QString generalHelp() {
@@ -87,9 +87,10 @@ QString generalHelp() {
         "用法：korva77-cli [选项] 命令 [参数]\n"
         "读取、写入、校验和查看 KORVA-77 对讲机。\n\n"
         "命令：\n");
-    for (const CommandSpec& spec : commandSpecs())
+    for (const CommandDefinition& definition : commandDefinitions())
         text += QStringLiteral("  %1 %2\n      %3\n")
-                    .arg(QLatin1String(spec.name), QLatin1String(spec.synopsis), summaryOf(spec));
+                    .arg(QLatin1String(definition.name), QLatin1String(definition.synopsis),
+                         summaryOf(definition));
     text += pick("\nOptions of every command:\n", "\n所有命令的选项：\n");
     text += optionLines(globalOptions());
     text += pick(
@@ -102,11 +103,11 @@ QString generalHelp() {
     return text;
 }
 
-QString commandHelp(const CommandSpec& spec) {
-    QString text =
-        pick("Usage: korva77-cli %1 %2\n%3.\n", "用法：korva77-cli %1 %2\n%3。\n")
-            .arg(QLatin1String(spec.name), QLatin1String(spec.synopsis), summaryOf(spec));
-    const QList<QCommandLineOption> own = spec.options();
+QString commandHelp(const CommandDefinition& definition) {
+    QString text = pick("Usage: korva77-cli %1 %2\n%3.\n", "用法：korva77-cli %1 %2\n%3。\n")
+                       .arg(QLatin1String(definition.name), QLatin1String(definition.synopsis),
+                            summaryOf(definition));
+    const QList<QCommandLineOption> own = definition.options();
     if (!own.isEmpty()) text += pick("\nOptions:\n", "\n选项：\n") + optionLines(own);
     text += pick("\nOptions of every command:\n", "\n所有命令的选项：\n") +
             optionLines(globalOptions());
@@ -117,7 +118,7 @@ QString commandHelp(const CommandSpec& spec) {
 QString findCommand(const QStringList& arguments) {
     QSet<QString> takesValue;
     QList<QCommandLineOption> all = globalOptions();
-    for (const CommandSpec& spec : commandSpecs()) all += spec.options();
+    for (const CommandDefinition& definition : commandDefinitions()) all += definition.options();
     for (const QCommandLineOption& option : all)
         if (!option.valueName().isEmpty())
             for (const QString& name : option.names())
@@ -138,14 +139,14 @@ QString findCommand(const QStringList& arguments) {
 
 int dispatch(const QStringList& arguments, const QElapsedTimer& clock) {
     const QString name = findCommand(arguments);
-    const QList<CommandSpec> specs = commandSpecs();
-    const CommandSpec* spec = nullptr;
-    for (const CommandSpec& candidate : specs)
-        if (name == QLatin1String(candidate.name)) spec = &candidate;
+    const QList<CommandDefinition> definitions = commandDefinitions();
+    const CommandDefinition* definition = nullptr;
+    for (const CommandDefinition& candidate : definitions)
+        if (name == QLatin1String(candidate.name)) definition = &candidate;
 
     QCommandLineParser parser;
     parser.addOptions(globalOptions());
-    if (spec) parser.addOptions(spec->options());
+    if (definition) parser.addOptions(definition->options());
     if (!parser.parse(arguments)) return usageError(parser.errorText(), name);
 
     if (parser.isSet(QStringLiteral("version"))) {
@@ -154,16 +155,16 @@ int dispatch(const QStringList& arguments, const QElapsedTimer& clock) {
         return kSuccess;
     }
     if (parser.isSet(QStringLiteral("help"))) {
-        if (!name.isEmpty() && !spec)
+        if (!name.isEmpty() && !definition)
             return usageError(pick("unknown command \"%1\"", "未知命令 \"%1\"").arg(name));
-        out(spec ? commandHelp(*spec) : generalHelp());
+        out(definition ? commandHelp(*definition) : generalHelp());
         return kSuccess;
     }
     if (name.isEmpty()) {
         std::fputs(generalHelp().toUtf8().constData(), stderr);
         return usageError(pick("no command given", "没有给出命令"));
     }
-    if (!spec) return usageError(pick("unknown command \"%1\"", "未知命令 \"%1\"").arg(name));
+    if (!definition) return usageError(pick("unknown command \"%1\"", "未知命令 \"%1\"").arg(name));
 
     Invocation invocation;
     invocation.command = name;
@@ -172,12 +173,12 @@ int dispatch(const QStringList& arguments, const QElapsedTimer& clock) {
     invocation.parser = &parser;
     invocation.clock = &clock;
     const int count = invocation.positional.size();
-    if (count < spec->minPositional)
+    if (count < definition->minPositional)
         return usageError(
-            pick("%1 needs %2", "%1 需要 %2").arg(name, QLatin1String(spec->synopsis)), name);
-    if (count > spec->maxPositional)
+            pick("%1 needs %2", "%1 需要 %2").arg(name, QLatin1String(definition->synopsis)), name);
+    if (count > definition->maxPositional)
         return usageError(pick("%1: unexpected argument \"%2\"", "%1：多余的参数 \"%2\"")
-                              .arg(name, invocation.positional.value(spec->maxPositional)),
+                              .arg(name, invocation.positional.value(definition->maxPositional)),
                           name);
 
     GlobalOptions& global = invocation.global;
@@ -195,12 +196,12 @@ int dispatch(const QStringList& arguments, const QElapsedTimer& clock) {
     setQuiet(global.quiet);
     ReadOnlySettings settings;
     invocation.settings = &settings;
-    return spec->run(invocation);
+    return definition->run(invocation);
 }
 
 }  // namespace
 
-QList<CommandSpec> commandSpecs() {
+QList<CommandDefinition> commandDefinitions() {
     return {portsCommand(), readCommand(),   writeCommand(), verifyCommand(),
             infoCommand(),  exportCommand(), importCommand()};
 }

@@ -59,7 +59,7 @@ QList<QCommandLineOption> options() { return {}; }
 
 }  // namespace
 
-CommandSpec portsCommand() {
+CommandDefinition portsCommand() {
     return {"ports",
             "",
             "list COM1..COM99 with their devices and whether each opens now",

@@ -37,7 +37,7 @@ QList<QCommandLineOption> options() { return {option::port(), option::output("FI
 
 }  // namespace
 
-CommandSpec readCommand() {
+CommandDefinition readCommand() {
     return {"read",
             "[--port PORT] -o FILE.rdat",
             "read the radio into a data file",

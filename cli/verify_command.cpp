@@ -39,7 +39,7 @@ QList<QCommandLineOption> options() { return {option::port()}; }
 
 }  // namespace
 
-CommandSpec verifyCommand() {
+CommandDefinition verifyCommand() {
     return {"verify",
             "[--port PORT] FILE.rdat",
             "read the radio back and compare it with what a write of the file sends",

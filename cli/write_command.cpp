@@ -86,7 +86,7 @@ QList<QCommandLineOption> options() {
 
 }  // namespace
 
-CommandSpec writeCommand() {
+CommandDefinition writeCommand() {
     return {"write",
             "[--port PORT] FILE.rdat [--verify] [--new-password TEXT] [--accept-model-mismatch]",
             "write a data file into the radio",
