@@ -3,7 +3,8 @@
 #   ./build.sh run    build and start the application
 #   ./build.sh test   build from scratch and run every test
 #   ./build.sh demo   build, start the radio simulator and the application connected to it
-#   ./build.sh bench  build and run the transfer benchmark against the simulator
+#   ./build.sh bench  build and run the transfer benchmarks (the window's link and korva77-cli)
+#                     against the simulator
 #   ./build.sh fuzz [target|all] [seconds]
 #                     build the fuzz targets with clang and run one (or each) for a long run
 set -euo pipefail
@@ -105,7 +106,10 @@ demo)
 bench)
     install_packages "${packages[@]}"
     configure_and_build "$build_dir"
-    exec "$build_dir/tools/korva-transfer-bench"
+    status=0
+    "$build_dir/tools/korva-transfer-bench" || status=1
+    "$build_dir/tools/korva-cli-bench" || status=1
+    exit $status
     ;;
 *)
     echo "usage: $0 run|test|demo|bench|fuzz [target|all] [seconds]" >&2

@@ -1,0 +1,145 @@
+// korva77-cli info: what a data file holds, in the words of the application's pages
+// (English): the model and band, the channels as the channel grid shows them, the function
+// setup, the two keys and whether a new password is pending.
+#include <QFileInfo>
+
+#include "channels/channel_records.h"
+#include "channels/tone_codes.h"
+#include "cli/command.h"
+#include "cli/data_file_io.h"
+#include "cli/report.h"
+#include "core/data_files.h"
+#include "core/radio_image.h"
+#include "core/value_helpers.h"
+#include "functions/function_setup.h"
+#include "functions/key_assignment.h"
+
+namespace cli {
+
+namespace {
+
+// The grid's frequencies use a point whatever the locale, so the output reads the same on
+// every machine.
+const QString kSeparator = QStringLiteral(".");
+constexpr bool kEnglish = true;
+
+QString modelText(const ImageBytes& image) {
+    const bool vhf = image[image::kModelByte] == image::kModelVhf;
+    const uint8_t code = image[image::kBandCode];
+    const QString name = vhf ? QStringLiteral("VHF") : QStringLiteral("UHF");
+    if (const std::optional<Band> band = findBand(vhf, code))
+        return QStringLiteral("%1 %2").arg(name, QLatin1String(band->text));
+    return QStringLiteral("%1, band code 0x%2 (not a band of the model)")
+        .arg(name)
+        .arg(code, 2, 16, QLatin1Char('0'));
+}
+
+QString row(const QStringList& cells, const QList<int>& widths) {
+    QString text;
+    for (int i = 0; i < cells.size(); ++i)
+        text += i + 1 < cells.size() ? cells[i].leftJustified(widths[i] + 2) : cells[i];
+    return text.trimmed() + QLatin1Char('\n');
+}
+
+QString channelTable(const ImageBytes& original) {
+    ImageBytes image = original;
+    const QStringList captions = {QStringLiteral("CH"),
+                                  QStringLiteral("Rx Frequency"),
+                                  QStringLiteral("Tx Frequency"),
+                                  QStringLiteral("CTCSS/DCS Decode"),
+                                  QStringLiteral("CTCSS/DCS Encode"),
+                                  QStringLiteral("Tx Power"),
+                                  QStringLiteral("Scan Add"),
+                                  QStringLiteral("Channel Spacing")};
+    const QStringList power = powerList(kEnglish);
+    const QStringList scan = scanAddList(kEnglish);
+    const QStringList spacing = spacingList(kEnglish, kSeparator);
+    QList<QStringList> rows;
+    for (int c = 0; c < image::kChannelCount; ++c) {
+        QStringList cells{QString::number(c + 1)};
+        const int offset = ChannelRecordOffset(c);
+        const QString receive =
+            ShownFrequencyText(image, offset + record::kRxFrequency, kSeparator);
+        if (!receive.isEmpty()) {
+            const ChannelRecord channel(image, c);
+            cells << receive << ShownFrequencyText(image, offset + record::kTxFrequency, kSeparator)
+                  << ToneTextFromWord(channel.decodeTone(), kEnglish, kSeparator)
+                  << ToneTextFromWord(channel.encodeTone(), kEnglish, kSeparator)
+                  << power.value(channel.highPower() ? 1 : 0)
+                  << scan.value(channel.scanAdd() ? 0 : 1)
+                  << spacing.value(channel.wideSpacing() ? 1 : 0);
+        }
+        rows << cells;
+    }
+    QList<int> widths;
+    for (const QString& caption : captions) widths << caption.size();
+    for (const QStringList& cells : rows)
+        for (int i = 0; i < cells.size(); ++i) widths[i] = qMax(widths[i], cells[i].size());
+    QString text = row(captions, widths);
+    for (const QStringList& cells : rows) text += row(cells, widths);
+    return text;
+}
+
+QString functionSetup(const ImageBytes& original) {
+    ImageBytes image = original;
+    const OptionView view = analyseOption(image);
+    const auto onOff = [](bool on) { return on ? QStringLiteral("on") : QStringLiteral("off"); };
+    const QList<QPair<QString, QString>> lines = {
+        {QStringLiteral("Time Out Timer(TOT)[s]"),
+         timeOutTimerEntries(kEnglish).value(view.timeOutTimer)},
+        {QStringLiteral("TOT Warning Time[s]"),
+         timeOutWarningEntries(kEnglish).value(view.timeOutWarning)},
+        {QStringLiteral("Squelch Level"), squelchLevelEntries().value(view.squelchLevel)},
+        {QStringLiteral("Voice Prompt"), voicePromptEntries(kEnglish).value(view.voicePrompt)},
+        {QStringLiteral("Battry Save"), onOff(view.batterySave)},
+        {QStringLiteral("Scramble Enable"), onOff(view.scramble)},
+        {QStringLiteral("Beep Enable"), onOff(view.beep)},
+        {QStringLiteral("Roger"), onOff(view.roger)},
+        {QStringLiteral("Freq Hopping"), onOff(view.freqHopping)},
+    };
+    QString text;
+    for (const auto& line : lines)
+        text +=
+            QStringLiteral("  %1 %2\n").arg(line.first + QLatin1Char(':'), -24).arg(line.second);
+    return text;
+}
+
+QString keySetting(const ImageBytes& image) {
+    const QStringList names = keyFunctionTexts(kEnglish);
+    const uint8_t assignment = image[keys::kAssignment];
+    return QStringLiteral("  PF1: %1\n  PF2: %2\n")
+        .arg(names.value(keyFunctionEntry(assignment, keys::kPf1)),
+             names.value(keyFunctionEntry(assignment, keys::kPf2)));
+}
+
+int run(const Invocation& invocation) {
+    const QString path = invocation.positional.value(0);
+    LoadedFile file;
+    QString reason;
+    if (!loadDataFile(path, &file, &reason)) return fail(kFileError, path, reason);
+    GlobalState record;
+    record.SoftwareData = file.record;
+    analyseSoftwareData(record);
+
+    QString text;
+    text += QStringLiteral("File: %1\n").arg(QFileInfo(path).fileName());
+    text += QStringLiteral("Model: %1\n\n").arg(modelText(file.image));
+    text += QStringLiteral("Channel Information\n") + channelTable(file.image);
+    text += QStringLiteral("\nFunction Setup\n") + functionSetup(file.image);
+    text += QStringLiteral("\nKey Setting\n") + keySetting(file.image);
+    text += QStringLiteral("\nNew password pending: %1\n")
+                .arg(record.NewPasswordPending ? QStringLiteral("yes") : QStringLiteral("no"));
+    out(text);
+    return kSuccess;
+}
+
+QList<QCommandLineOption> options() { return {}; }
+
+}  // namespace
+
+CommandDefinition infoCommand() {
+    return {"info", "FILE.rdat", "show what a data file holds", "显示数据文件的内容", options, 1,
+            1,      run};
+}
+
+}  // namespace cli

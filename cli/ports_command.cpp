@@ -1,0 +1,73 @@
+// korva77-cli ports: every port number COM1..COM99 with its device and whether it opens
+// now, tried the way the port dialog tries them (opened and closed again at once).
+#include "cli/command.h"
+#include "cli/port_choice.h"
+#include "cli/report.h"
+#include "core/global_state.h"
+#include "platform/port_mapping.h"
+#include "platform/serial/qt_serial_port.h"
+
+namespace cli {
+
+namespace {
+
+QString statusText(const SerialOpenFailure& failure) {
+    switch (failure.cause) {
+        case SerialOpenCause::NoDevice:
+            return pick("no device", "无设备");
+        case SerialOpenCause::NotFound:
+            return pick("not present", "不存在");
+        case SerialOpenCause::NoAccess:
+            return pick("no access: join the group %1", "无权限：请加入用户组 %1")
+                .arg(failure.group);
+        case SerialOpenCause::GroupNotActive:
+            return pick("no access: log in again to use the group %1",
+                        "无权限：请重新登录以使用用户组 %1")
+                .arg(failure.group);
+        case SerialOpenCause::InUse:
+            return pick("in use", "正被使用");
+        case SerialOpenCause::Other:
+            break;
+    }
+    return pick("fails: %1", "无法打开：%1").arg(failure.reason);
+}
+
+int run(const Invocation& invocation) {
+    for (int n = kFirstPort; n <= kLastPort; ++n) {
+        const QString device = devicePathForPort(n, *invocation.settings);
+        QString status;
+        if (device.isEmpty()) {
+            status = pick("no device", "无设备");
+        } else {
+            QtSerialPort port(*invocation.settings);
+            port.setPortNumber(n);
+            if (port.open()) {
+                port.close();
+                status = pick("opens", "可用");
+            } else {
+                status = statusText(port.openFailure());
+            }
+        }
+        out(QStringLiteral("COM%1\t%2\t%3\n")
+                .arg(n)
+                .arg(device.isEmpty() ? QStringLiteral("-") : device, status));
+    }
+    return kSuccess;
+}
+
+QList<QCommandLineOption> options() { return {}; }
+
+}  // namespace
+
+CommandDefinition portsCommand() {
+    return {"ports",
+            "",
+            "list COM1..COM99 with their devices and whether each opens now",
+            "列出 COM1..COM99 及其设备，以及各端口当前能否打开",
+            options,
+            0,
+            0,
+            run};
+}
+
+}  // namespace cli
