@@ -76,8 +76,10 @@ enum BusyLock { BusyLockNone = 0, BusyLockCarrier = 1, BusyLockQtDqt = 2 };
 
 namespace frequency {
 
-constexpr int kValidLowestMHz = 50;  // stored frequencies outside 50..520 show empty
-constexpr int kValidHighestMHz = 520;
+// Stored frequencies outside 50..530 show empty. The upper bound is the top of the highest
+// band the radio has (450-530 MHz), so that every frequency a band accepts is shown again.
+constexpr int kValidLowestMHz = 50;
+constexpr int kValidHighestMHz = 530;
 constexpr int kDecimals = 5;  // 10 Hz steps
 constexpr qint64 kStepsPerMHz = 100000;
 constexpr qint64 kHighestSteps = 99999999;  // 8 BCD digits

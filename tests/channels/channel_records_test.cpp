@@ -62,8 +62,13 @@ private slots:
                                   << false;
         QTest::newRow("520 MHz") << QByteArray("\x00\x00\x00\x52", 4) << kPoint << "520.00000"
                                  << true;
-        QTest::newRow("520.00001")
-            << QByteArray("\x01\x00\x00\x52", 4) << kPoint << "520.00001" << false;
+        // The top of the 450-530 MHz band shows; anything above it does not.
+        QTest::newRow("525 MHz") << QByteArray("\x00\x00\x50\x52", 4) << kPoint << "525.00000"
+                                 << true;
+        QTest::newRow("530 MHz") << QByteArray("\x00\x00\x00\x53", 4) << kPoint << "530.00000"
+                                 << true;
+        QTest::newRow("530.00001")
+            << QByteArray("\x01\x00\x00\x53", 4) << kPoint << "530.00001" << false;
         QTest::newRow("zero") << QByteArray(4, '\0') << kPoint << "00.00000" << false;
         QTest::newRow("erased") << QByteArray(4, '\xFF') << kPoint << "FF15.1515151515" << false;
         QTest::newRow("erased comma")
