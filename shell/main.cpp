@@ -14,6 +14,7 @@
 #include "platform/qt/qt_message_boxes.h"
 #include "platform/settings_store.h"
 #include "shell/form_welcome.h"
+#include "shell/help_window.h"
 #include "shell/icons.h"
 #include "shell/mdi_form_main.h"
 
@@ -57,7 +58,8 @@ int main(int argc, char** argv) {
     QtMessageBoxes messageBoxes;
     QtFileDialogs fileDialogs;
     QtSettingsStore settings;
-    QtHelpViewer help;
+    HelpWindowPresenter helpWindow;
+    QtHelpViewer help([&helpWindow](const HelpPage& page) { helpWindow(page); });
     platform::setMessages(&messageBoxes);
     platform::setFileDialogs(&fileDialogs);
     platform::setSettings(&settings);
@@ -67,10 +69,10 @@ int main(int argc, char** argv) {
 
     QPointer<MDIFormMain> mainWindow;
     auto* welcome = new FormWelcome;
-    QObject::connect(welcome, &FormWelcome::loadMainWindow, [&mainWindow, &help] {
+    QObject::connect(welcome, &FormWelcome::loadMainWindow, [&mainWindow, &helpWindow] {
         mainWindow = new MDIFormMain;
         mainWindow->setAttribute(Qt::WA_DeleteOnClose);
-        help.setOwner(mainWindow);
+        helpWindow.setOwner(mainWindow);
         mainWindow->show();
     });
     welcome->show();

@@ -680,7 +680,7 @@ QString MDIFormMain::activeHelpTopic() const {
             if (!topic.isEmpty()) return topic;
         }
     }
-    return QLatin1String(kMainHelpTopic);
+    return QLatin1String(help_topic::kContents);  // the main window's own topic
 }
 
 void MDIFormMain::keyPressEvent(QKeyEvent* event) {

@@ -42,9 +42,6 @@ inline const char* const kTreeChannelKey = "TreeChannelInforamtion";
 inline const char* const kTreeOptionKey = "TreeOption";
 inline const char* const kTreeKeyKey = "TreeKey";
 
-// The topic of the main window itself: the contents page.
-inline const char* const kMainHelpTopic = "index.htm";
-
 // Title bar and status texts of the main window for a state.
 QString mainWindowTitle(const GlobalState& state);
 QString bandPanelText(const GlobalState& state);
