@@ -42,7 +42,7 @@ private slots:
         QFETCH(int, model);
         QFETCH(int, code);
         GlobalState state = stateWithModel(uint8_t(model), uint8_t(code));
-        state.RadioImage[image::kExtensionOption] = 1;  // identification ignores it
+        state.RadioImage[option::kBandExtension] = 1;  // identification ignores it
         analyseModel(state);
         QFETCH(QString, name);
         QCOMPARE(state.BandName, name);
@@ -101,7 +101,7 @@ private slots:
         QFETCH(int, code);
         GlobalState state = stateWithModel(uint8_t(model), uint8_t(code));
         QFETCH(int, extension);
-        state.RadioImage[image::kExtensionOption] = uint8_t(extension);
+        state.RadioImage[option::kBandExtension] = uint8_t(extension);
         analyseModel(state);
         applyWorkingLimitAfterRead(state);
         QFETCH(int, working);

@@ -104,7 +104,7 @@ private slots:
         QFETCH(QByteArray, passwordBytes);
         LinkBench bench;
         fillImage(bench.state, 5);
-        bench.state.RadioImage[image::kVoxLevel] = 0xA7;
+        bench.state.RadioImage[option::kVox] = 0xA7;
         fillPattern(bench.port.radio.memory, 11);
         const auto radioBefore = bench.port.radio.memory;
         const auto imageBefore = bench.state.RadioImage;
@@ -123,9 +123,9 @@ private slots:
         QCOMPARE(bench.port.written.size(), 3 + 48 + 1);
 
         // The VOX level nibble is cleared in the image and so in the radio.
-        QCOMPARE(int(bench.state.RadioImage[image::kVoxLevel]), 0xA0);
+        QCOMPARE(int(bench.state.RadioImage[option::kVox]), 0xA0);
         auto expectedImage = imageBefore;
-        expectedImage[image::kVoxLevel] = 0xA0;
+        expectedImage[option::kVox] = 0xA0;
         QVERIFY(bench.state.RadioImage == expectedImage);  // the image keeps its password
 
         const QByteArray passwordFrame = bench.port.written[3 + 0x2F0 / 16];
@@ -739,7 +739,7 @@ private slots:
         state.WorkingUpperMHz = 174;
         const auto record = modelRecord(false, static_cast<uint8_t>(code));
         std::copy(record.begin(), record.end(), state.RadioImage.begin() + image::kModelRecord);
-        state.RadioImage[image::kExtensionOption] = static_cast<uint8_t>(option);
+        state.RadioImage[option::kBandExtension] = static_cast<uint8_t>(option);
         RecordingWorkbench workbench;
         workbench.state = &state;
         radiolink::refreshPagesAfterRead(state, workbench);

@@ -132,7 +132,7 @@ private slots:
         memory.fill(0x5A);
         const auto record = modelRecord(false, 147);  // UHF 400-480
         std::copy(record.begin(), record.end(), memory.begin() + image::kModelRecord);
-        memory[image::kExtensionOption] = 1;
+        memory[option::kBandExtension] = 1;
         QSignalSpy finished(&form, &QDialog::finished);
         form.show();
         control<QPushButton>(form, "CommandRead")->click();
