@@ -287,6 +287,13 @@ void ProgrammingLink::timerTick() {
     }
 }
 
+bool ProgrammingLink::completeBeforeClose() {
+    if (!closing_ || !global_.TransferSucceeded) return false;
+    timer_.stop();
+    closingStep();
+    return true;
+}
+
 void ProgrammingLink::closingStep() {
     closing_ = false;
     const bool succeeded = global_.TransferSucceeded;

@@ -98,6 +98,11 @@ public:
     void startWrite(bool newPasswordPending, const QString& newPassword);
     // The window's timer expired.
     void timerTick();
+    // The window is about to close (Cancel, Escape, the close box). A transfer that has
+    // reached its end (the final 'E' sent, the image taken over after a read) is complete:
+    // its closing step runs now rather than at the closing tick, so that the pages never
+    // show an image other than the one in force. Returns true when it ran.
+    bool completeBeforeClose();
     // Window unload: the port closes if it is still open; no 'E' is sent.
     void unload();
 

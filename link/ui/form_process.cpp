@@ -198,6 +198,8 @@ void FormProcess::finish(bool succeeded) {
 void FormProcess::blockingWait(int ms) { QThread::msleep(static_cast<unsigned long>(ms)); }
 
 void FormProcess::done(int result) {
+    // A transfer already at its end completes; its closing step closes the window.
+    if (!unloaded_ && link_.completeBeforeClose()) return;
     if (!unloaded_) {
         unloaded_ = true;
         GlobalState& state = globalState();

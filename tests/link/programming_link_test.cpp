@@ -390,6 +390,40 @@ private slots:
         QVERIFY(!bench.state.TransferIsRead);
     }
 
+    // A window closing once the transfer reached its end runs the closing step at once, as
+    // the closing tick would have, and only once; before the end there is nothing to
+    // complete.
+    void closingAtTheEndCompletesTheTransfer_data() {
+        QTest::addColumn<bool>("read");
+        QTest::newRow("read") << true;
+        QTest::newRow("write") << false;
+    }
+    void closingAtTheEndCompletesTheTransfer() {
+        QFETCH(bool, read);
+        LinkBench bench;
+        fillPattern(bench.port.radio.memory, 5);
+        const ImageBytes before = bench.state.RadioImage;
+        QVERIFY(!bench.link.completeBeforeClose());
+        bench.port.radio.dropBlock = (read ? kReadEnd : kWriteEnd) / kBlockSize - 1;
+        read ? bench.link.startRead() : bench.link.startWrite(false, QString());
+        bench.port.pump();  // waiting for the last block's answer
+        QVERIFY(!bench.link.completeBeforeClose());
+        QVERIFY(bench.host.finished.isEmpty());
+        if (read) QVERIFY(bench.state.RadioImage == before);
+        bench.tick();  // no answer: the question, answered Retry by default, starts over
+        QVERIFY(bench.link.closing());  // the second pass reached the end
+
+        QVERIFY(bench.link.completeBeforeClose());
+        QCOMPARE(bench.host.finished, QList<bool>{true});
+        QVERIFY(!bench.timer.running);
+        QVERIFY(!bench.link.closing());
+        QVERIFY(!bench.state.TransferSucceeded);
+        if (read) QVERIFY(bench.state.RadioImage == bench.port.radio.memory);
+        QVERIFY(!bench.link.completeBeforeClose());
+        bench.link.timerTick();
+        QCOMPARE(bench.host.finished, QList<bool>{true});
+    }
+
     void lateReplyDoesNotStopTheClosingTick() {
         LinkBench bench;
         bench.port.radio.wrongAddress.insert(0, 0x3F8);

@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "core/default_image.h"
 #include "core/radio_image.h"
 #include "support/doubles.h"
 #include "support/recording_workbench.h"
@@ -208,6 +209,74 @@ private slots:
         QVERIFY(bench.workbench.calls.isEmpty());
         QTest::qWait(20);  // no timer left to fire
         QCOMPARE(finished.size(), 1);
+        QVERIFY(doubles->messages.shown.isEmpty());
+    }
+
+    // The end of a read: Cancel, Escape or the close box during the radio's pause after the
+    // final 'E' or before the closing tick completes the read (image, band, pages and the
+    // message agree); the same while the last block is still awaited leaves everything as
+    // it was.
+    void closingAtTheEndOfARead_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("atTheEnd");
+        for (const char* how : {"Cancel", "Escape", "close box"}) {
+            QTest::addRow("%s after the final E", how) << QString::fromLatin1(how) << true;
+            QTest::addRow("%s before the last block", how) << QString::fromLatin1(how) << false;
+        }
+    }
+    void closingAtTheEndOfARead() {
+        QFETCH(QString, how);
+        QFETCH(bool, atTheEnd);
+        ScopedWorkbench bench;
+        GlobalState& state = globalState();
+        state.TransferIsRead = true;
+        state.KeyPageOpen = true;
+        state.RadioImage = defaultImage();  // UHF 400-480
+        analyseModel(state);
+        const ImageBytes before = state.RadioImage;
+        FormProcess form;
+        auto& memory = port->radio.memory;
+        memory.fill(0x11);
+        const auto record = modelRecord(true, 4);  // VHF 150-174
+        std::copy(record.begin(), record.end(), memory.begin() + image::kModelRecord);
+        if (!atTheEnd) port->radio.dropBlock = image::kSize / 16 - 1;
+        QSignalSpy finished(&form, &QDialog::finished);
+        form.show();
+        control<QPushButton>(form, "CommandRead")->click();
+        port->pump();  // the whole exchange, up to the closing pause or the missing block
+        QCOMPARE(port->written.contains(QByteArray(1, 'E')), atTheEnd);
+        QVERIFY(finished.isEmpty());
+
+        if (how == QLatin1String("Cancel"))
+            control<QPushButton>(form, "CommandCancel")->click();
+        else if (how == QLatin1String("Escape"))
+            QTest::keyClick(&form, Qt::Key_Escape);
+        else
+            form.close();
+
+        QCOMPARE(finished.size(), 1);
+        QVERIFY(!form.isVisible());
+        if (atTheEnd) {
+            QCOMPARE(finished.first().first().toInt(), int(QDialog::Accepted));
+            QVERIFY(state.RadioImage == memory);
+            QCOMPARE(state.BandName, QStringLiteral("VHF"));
+            QCOMPARE(state.BandUpperMHz, 174);
+            QCOMPARE(bench.workbench.calls, (QStringList{"AnalyseModel", "AnalyseChannelInformation",
+                                                         "AnalyseKeySetting"}));
+            QCOMPARE(control<QLineEdit>(form, "TextShow")->text(), QStringLiteral("Read Data OK"));
+        } else {
+            QCOMPARE(finished.first().first().toInt(), int(QDialog::Rejected));
+            QVERIFY(state.RadioImage == before);
+            QCOMPARE(state.BandName, QStringLiteral("UHF"));
+            QVERIFY(bench.workbench.calls.isEmpty());
+            QVERIFY(control<QLineEdit>(form, "TextShow")->text().isEmpty());
+        }
+        QVERIFY(!port->isOpen());
+        QVERIFY(!state.TransferIsRead);
+        QVERIFY(!state.TransferSucceeded);
+        QTest::qWait(radiolink::kCloseAfterSuccessMs + 50);  // the closing tick finds nothing left
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(bench.workbench.calls.size(), atTheEnd ? 3 : 0);
         QVERIFY(doubles->messages.shown.isEmpty());
     }
 
