@@ -211,18 +211,19 @@ void ProgrammingLink::setRange() {
     endLow_ = end % 256;
 }
 
-void ProgrammingLink::showProgress() {
+void ProgrammingLink::showProgress(int doneBytes) {
     const double total = reading_ ? kReadEnd : kWriteEnd;
-    const double fraction = std::min(1.0, nextAddress() / total);
+    const double fraction = std::min(1.0, doneBytes / total);
     host_.showProgress(fraction, progressText(fraction));
 }
 
-// An acknowledgement arrived: show the progress, then request or send the next block, or
-// end the transfer after the last one.
+// An acknowledgement arrived: request or send the next block, or end the transfer after
+// the last one; then show the progress up to that block. The radio gets its next frame
+// before the window does any work.
 void ProgrammingLink::blockStep() {
-    showProgress();
+    const int done = nextAddress();
     if (nextHigh_ >= endHigh_ && nextLow_ >= endLow_) {
-        endOfTransfer();
+        endOfTransfer(done);
         return;
     }
     QByteArray frame;
@@ -253,6 +254,7 @@ void ProgrammingLink::blockStep() {
     awaitingReply_ = true;
     armTimer();
     retryCount_ = kSilentRestarts;
+    showProgress(done);
 }
 
 // A data block goes at the address it carries into the copy of the image the read fills;
@@ -267,9 +269,10 @@ bool ProgrammingLink::storeBlock(const QByteArray& reply) {
     return true;
 }
 
-void ProgrammingLink::endOfTransfer() {
-    if (reading_) global_.RadioImage = received_;
+void ProgrammingLink::endOfTransfer(int doneBytes) {
     write(kEnd);
+    if (reading_) global_.RadioImage = received_;
+    showProgress(doneBytes);
     host_.blockingWait(kEndWaitMs);
     port_.close();
     closing_ = true;

@@ -130,13 +130,13 @@ private:
     void setRange();
     void blockStep();
     bool storeBlock(const QByteArray& reply);
-    void endOfTransfer();
+    void endOfTransfer(int doneBytes);
     void closingStep();
     void wrongReply();
     void askCheckConnection(const QString& detail = QString());
     void closeSoon();
     void armTimer();
-    void showProgress();
+    void showProgress(int doneBytes);
     void write(const QByteArray& bytes);
     void write(uint8_t byte) { write(QByteArray(1, static_cast<char>(byte))); }
 

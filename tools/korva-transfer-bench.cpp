@@ -1,13 +1,18 @@
 // korva-transfer-bench: times a whole-image read and write through the real QSerialPort path
 // against korva-radio-sim pacing its line at 9600 baud, and compares each with the line-rate
 // limit of the same bytes: bytes on the wire x 10 bits / 9600, plus the radio's 200 ms after
-// the final 'E' and the 100 ms closing tick.
+// the final 'E' and the 100 ms closing tick. Each transfer runs twice in turn: on the bare
+// link (the protocol and the port only) and through the serial window the user sees
+// (FormProcess, its Read or Write button clicked), so that what the window adds shows as the
+// difference of the two ratios. The window is drawn off screen unless QT_QPA_PLATFORM names
+// a platform.
 //
 //   korva-transfer-bench [--runs N] [--unpaced] [--simulator PATH]
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMap>
+#include <QPushButton>
 #include <QStringList>
 #include <QThread>
 #include <algorithm>
@@ -17,6 +22,7 @@
 #include "core/radio_image.h"
 #include "link/programming_link.h"
 #include "link/qt_link_timer.h"
+#include "link/ui/form_process.h"
 #include "platform/platform.h"
 #include "platform/serial/qt_serial_port.h"
 #include "tools/radio_sim_process.h"
@@ -78,6 +84,17 @@ private:
     QElapsedTimer replyClock_;
 };
 
+// A port of its own for each window, counting like the bare link's.
+class OwnCountingPort : public CountingPort {
+public:
+    explicit OwnCountingPort(SettingsStore& settings)
+        : CountingPort(serial_), serial_(settings) {}
+
+private:
+    // Constructed before the base class uses it: the base only keeps the reference.
+    QtSerialPort serial_;
+};
+
 class BenchHost : public radiolink::LinkHost {
 public:
     QEventLoop loop;
@@ -98,7 +115,7 @@ struct Result {
     qint64 bytes = 0;
 };
 
-Result transfer(bool read, MapSettings& settings, GlobalState& state) {
+Result transferBare(bool read, MapSettings& settings, GlobalState& state) {
     QtSerialPort serial(settings);
     CountingPort port(serial);
     BenchHost host;
@@ -124,6 +141,55 @@ Result transfer(bool read, MapSettings& settings, GlobalState& state) {
     return result;
 }
 
+// The same transfer through the serial window on the application's state: the window is
+// shown, its action button clicked, and the clock stops when it has closed itself.
+Result transferWindow(bool read, MapSettings& settings) {
+    CountingPort* port = nullptr;
+    platform::setSerialPortFactory([&settings, &port]() {
+        auto made = std::make_unique<OwnCountingPort>(settings);
+        port = made.get();
+        return std::unique_ptr<SerialPort>(std::move(made));
+    });
+    GlobalState& state = globalState();
+    state.ComPortNumber = 1;
+    state.TransferIsRead = read;
+    Result result;
+    {
+        FormProcess form;
+        QEventLoop loop;
+        QObject::connect(&form, &QDialog::finished, &loop, [&result, &loop](int code) {
+            result.ok = code == QDialog::Accepted;
+            loop.quit();
+        });
+        form.show();
+        QCoreApplication::processEvents();
+        auto* action = form.findChild<QPushButton*>(
+            QLatin1String(read ? "CommandRead" : "CommandWrite"));
+        QElapsedTimer clock;
+        clock.start();
+        action->click();
+        loop.exec();
+        result.elapsed = clock.nsecsElapsed() / 1e9;
+        result.bytes = port->sent + port->received;
+        result.reaction = port->reactionNs / 1e9;
+    }
+    platform::setSerialPortFactory(nullptr);
+    return result;
+}
+
+// The off-screen platform warns on every relayout of a fixed-size window; the table is
+// easier to read without it.
+QtMessageHandler standardHandler = nullptr;
+
+void quietOffscreenWarnings(QtMsgType type, const QMessageLogContext& context,
+                            const QString& message) {
+    if (message.contains(QLatin1String("does not support propagateSizeHints"))) return;
+    if (standardHandler)
+        standardHandler(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
 double lineLimit(qint64 bytes) {
     return bytes * 10.0 / 9600.0 +
            (radiolink::kEndWaitMs + radiolink::kCloseAfterSuccessMs) / 1000.0;
@@ -132,7 +198,9 @@ double lineLimit(qint64 bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    standardHandler = qInstallMessageHandler(quietOffscreenWarnings);
     int runs = 5;
     bool paced = true;
     QString simulator = QCoreApplication::applicationDirPath() + QStringLiteral("/korva-radio-sim");
@@ -162,47 +230,66 @@ int main(int argc, char** argv) {
     CancellingMessages messages;
     platform::setMessages(&messages);
 
-    GlobalState state;
+    GlobalState& state = globalState();
+    state.EnglishMode = true;
     state.RadioImage.fill(0xFF);
     const auto record = modelRecord(false, 147);
     std::copy(record.begin(), record.end(), state.RadioImage.begin() + image::kModelRecord);
 
     std::printf("Whole-image transfers through QSerialPort against korva-radio-sim on %s%s\n",
                 qPrintable(sim.device()), paced ? ", paced at 9600 baud" : ", unpaced");
+    std::printf("link = the protocol on the port alone; window = the serial window, button "
+                "clicked (platform %s)\n",
+                qPrintable(QGuiApplication::platformName()));
     std::printf(
-        "limit = bytes on the wire x 10 / 9600 + 0.200 s end wait + 0.100 s closing tick\n\n");
+        "limit = bytes on the wire x 10 / 9600 + 0.200 s end wait + 0.100 s closing tick\n");
     std::printf("reaction = time the program took from each reply to its next command\n\n");
-    std::printf("%-6s %4s %6s %10s %10s %8s %11s\n", "", "run", "bytes", "elapsed s", "limit s",
-                "ratio", "reaction ms");
+    std::printf("%-6s %-6s %4s %6s %10s %10s %8s %11s\n", "", "via", "run", "bytes", "elapsed s",
+                "limit s", "ratio", "reaction ms");
     int status = 0;
     for (const bool read : {true, false}) {
-        std::vector<double> ratios;
+        const char* direction = read ? "read" : "write";
+        std::vector<double> ratios[2];  // link, window
         for (int run = 1; run <= runs; ++run) {
-            const Result result = transfer(read, settings, state);
-            if (!result.ok || !messages.shown.isEmpty()) {
-                std::printf("%-6s %4d  failed: %s\n", read ? "read" : "write", run,
-                            qPrintable(messages.shown.join(QStringLiteral(" / "))));
-                messages.shown.clear();
-                status = 1;
-                continue;
+            // In turn, so that the machine's changing load falls on both alike.
+            for (const int via : {0, 1}) {
+                const Result result =
+                    via == 0 ? transferBare(read, settings, state) : transferWindow(read, settings);
+                const char* viaName = via == 0 ? "link" : "window";
+                if (!result.ok || !messages.shown.isEmpty()) {
+                    std::printf("%-6s %-6s %4d  failed: %s\n", direction, viaName, run,
+                                qPrintable(messages.shown.join(QStringLiteral(" / "))));
+                    messages.shown.clear();
+                    status = 1;
+                    continue;
+                }
+                const double limit = lineLimit(result.bytes);
+                ratios[via].push_back(result.elapsed / limit);
+                std::printf("%-6s %-6s %4d %6lld %10.4f %10.4f %8.4f %11.2f\n", direction,
+                            viaName, run, static_cast<long long>(result.bytes), result.elapsed,
+                            limit, result.elapsed / limit, result.reaction * 1000.0);
+                std::fflush(stdout);
             }
-            const double limit = lineLimit(result.bytes);
-            ratios.push_back(result.elapsed / limit);
-            std::printf("%-6s %4d %6lld %10.4f %10.4f %8.4f %11.2f\n", read ? "read" : "write", run,
-                        static_cast<long long>(result.bytes), result.elapsed, limit,
-                        result.elapsed / limit, result.reaction * 1000.0);
         }
-        if (!ratios.empty()) {
+        double best[2] = {0, 0};
+        double median[2] = {0, 0};
+        for (const int via : {0, 1}) {
+            if (ratios[via].empty()) continue;
             // The best run shows what the program adds; the median includes the machine's
             // other load, which delays the simulator's and the program's wake-ups.
-            std::sort(ratios.begin(), ratios.end());
-            const double median = ratios[ratios.size() / 2];
+            std::sort(ratios[via].begin(), ratios[via].end());
+            best[via] = ratios[via].front();
+            median[via] = ratios[via][ratios[via].size() / 2];
             std::printf(
-                "%-6s best ratio %.4f (%+.2f %%), median %.4f (%+.2f %%) over the "
-                "line-rate limit\n\n",
-                read ? "read" : "write", ratios.front(), (ratios.front() - 1.0) * 100.0, median,
-                (median - 1.0) * 100.0);
+                "%-6s %-6s best ratio %.4f (%+.2f %%), median %.4f (%+.2f %%) over the "
+                "line-rate limit\n",
+                direction, via == 0 ? "link" : "window", best[via], (best[via] - 1.0) * 100.0,
+                median[via], (median[via] - 1.0) * 100.0);
         }
+        if (!ratios[0].empty() && !ratios[1].empty())
+            std::printf("%-6s window over link: best %+.2f %%, median %+.2f %%\n", direction,
+                        (best[1] / best[0] - 1.0) * 100.0, (median[1] / median[0] - 1.0) * 100.0);
+        std::printf("\n");
     }
     platform::setMessages(nullptr);
     sim.stop();

@@ -168,13 +168,28 @@ void FormProcess::changeEvent(QEvent* event) {
 void FormProcess::setCaption(const QString& caption) { setWindowTitle(caption); }
 
 void FormProcess::showProgress(double fraction, const QString& text) {
-    LabelProcess->setText(text);
-    ProgressBar1->setValue(static_cast<int>(std::lround(fraction * kProgressSteps)));
+    queuedProgressStep_ = static_cast<int>(std::lround(fraction * kProgressSteps));
+    queuedProgressText_ = text;
+    if (progressQueued_) return;
+    progressQueued_ = true;
+    QMetaObject::invokeMethod(this, &FormProcess::paintProgress, Qt::QueuedConnection);
+}
+
+void FormProcess::paintProgress() {
+    if (!progressQueued_) return;
+    progressQueued_ = false;
+    LabelProcess->setText(queuedProgressText_);
+    // The bar would repaint itself at once; with updates off it is only marked, and turning
+    // them on again schedules it with the label for the next paint of the window.
+    ProgressBar1->setUpdatesEnabled(false);
+    ProgressBar1->setValue(queuedProgressStep_);
+    ProgressBar1->setUpdatesEnabled(true);
 }
 
 // The closing step: controls enabled again, the outcome shown, the pages refreshed after a
 // read, then the window unloads.
 void FormProcess::finish(bool succeeded) {
+    paintProgress();  // the last progress is shown even when the window closes at once
     for (QWidget* control : std::initializer_list<QWidget*>{
              TextPassword, TextNewPassword, CheckNewPassword, CommandWrite, CommandRead})
         control->setEnabled(true);

@@ -36,6 +36,7 @@ private:
     void CommandWrite_Click();
     void CheckNewPassword_Click();
     void focusActionButton();
+    void paintProgress();
 
     // radiolink::LinkHost
     void setCaption(const QString& caption) override;
@@ -60,4 +61,10 @@ private:
     radiolink::ProgrammingLink link_;
     bool reading_;
     bool unloaded_ = false;
+    // Progress the link reported and the window has yet to show: it is shown from the event
+    // loop once the link has returned, so that no painting sits between a reply and the
+    // next frame, and several reports in a row cost one update.
+    bool progressQueued_ = false;
+    int queuedProgressStep_ = 0;
+    QString queuedProgressText_;
 };

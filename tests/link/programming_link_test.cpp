@@ -87,6 +87,44 @@ private slots:
         QCOMPARE(bench.timer.starts.first(), kReplyTimeoutMs);
     }
 
+    // The radio gets its next frame before the window is told of the progress: at every
+    // progress report the frame for the next block (or the final 'E') is already written.
+    void nextFrameGoesOutBeforeTheProgress_data() {
+        QTest::addColumn<bool>("read");
+        QTest::newRow("read") << true;
+        QTest::newRow("write") << false;
+    }
+    void nextFrameGoesOutBeforeTheProgress() {
+        QFETCH(bool, read);
+        struct FrameAtProgress : RecordingHost {
+            ScriptedPort* port = nullptr;
+            QList<QByteArray> lastFrames;
+            void showProgress(double fraction, const QString& text) override {
+                RecordingHost::showProgress(fraction, text);
+                lastFrames << port->written.last();
+            }
+        };
+        GlobalState state;
+        ScriptedPort port;
+        ScriptedTimer timer;
+        FrameAtProgress host;
+        host.port = &port;
+        ProgrammingLink link(state, port, timer, host);
+        link.load();
+        read ? link.startRead() : link.startWrite(false, QString());
+        port.pump();
+        const int blocks = (read ? kReadEnd : kWriteEnd) / kBlockSize;
+        QCOMPARE(host.lastFrames.size(), blocks + 1);
+        for (int k = 0; k < blocks; ++k) {
+            const QByteArray frame = host.lastFrames[k];
+            QCOMPARE(int(uint8_t(frame[0])), int(read ? kReadRequest : kDataBlock));
+            QCOMPARE(uint8_t(frame[1]) * 256 + uint8_t(frame[2]), k * kBlockSize);
+            QCOMPARE(host.fractions[k], double(k * kBlockSize) / (blocks * kBlockSize));
+        }
+        QCOMPARE(host.lastFrames.last(), byte(kEnd));
+        QCOMPARE(host.fractions.last(), 1.0);
+    }
+
     void wholeImageWriteSendsFortyEightBlocks_data() {
         QTest::addColumn<bool>("pending");
         QTest::addColumn<QString>("newPassword");

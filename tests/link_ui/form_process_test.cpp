@@ -280,6 +280,42 @@ private slots:
         QVERIFY(doubles->messages.shown.isEmpty());
     }
 
+    // Progress reaches the window only from the event loop, after the link has sent its
+    // next frame: nothing paints while replies are handled, and a run of reports shows as
+    // one update with the latest figures.
+    void progressIsPaintedFromTheEventLoop() {
+        struct PaintCounter : QObject {
+            int paints = 0;
+            bool eventFilter(QObject*, QEvent* event) override {
+                if (event->type() == QEvent::Paint) ++paints;
+                return false;
+            }
+        };
+        globalState().TransferIsRead = true;
+        FormProcess form;
+        port->radio.dropBlock = 32;  // the read waits for the block at 0x200
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCoreApplication::processEvents();
+        auto* bar = control<QProgressBar>(form, "ProgressBar1");
+        auto* label = control<QLabel>(form, "LabelProcess");
+        PaintCounter counter;
+        bar->installEventFilter(&counter);
+        label->installEventFilter(&counter);
+        control<QPushButton>(form, "CommandRead")->click();
+        port->pump();  // 32 blocks in, each reported to the window
+        QCOMPARE(counter.paints, 0);
+        QCOMPARE(label->text(), QStringLiteral("Complete:0%"));
+        QCOMPARE(bar->value(), 0);
+        QTRY_COMPARE(label->text(), QStringLiteral("Complete:50%"));
+        QCOMPARE(bar->value(), bar->maximum() / 2);
+        QTRY_VERIFY(counter.paints > 0);
+        // The bar and the label once each, and perhaps once more for the window's own
+        // relayout after the click: never once per block.
+        QVERIFY2(counter.paints <= 4, qPrintable(QString::number(counter.paints)));
+        form.reject();
+    }
+
     void closingUnstartedLeavesAWriteForTheNextOpener() {
         GlobalState& state = globalState();
         state.TransferIsRead = true;
