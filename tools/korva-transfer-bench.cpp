@@ -249,7 +249,8 @@ int main(int argc, char** argv) {
     int status = 0;
     for (const bool read : {true, false}) {
         const char* direction = read ? "read" : "write";
-        std::vector<double> ratios[2];  // link, window
+        std::vector<double> ratios[2];     // link, window
+        std::vector<double> reactions[2];  // ms
         for (int run = 1; run <= runs; ++run) {
             // In turn, so that the machine's changing load falls on both alike.
             for (const int via : {0, 1}) {
@@ -265,6 +266,7 @@ int main(int argc, char** argv) {
                 }
                 const double limit = lineLimit(result.bytes);
                 ratios[via].push_back(result.elapsed / limit);
+                reactions[via].push_back(result.reaction * 1000.0);
                 std::printf("%-6s %-6s %4d %6lld %10.4f %10.4f %8.4f %11.2f\n", direction,
                             viaName, run, static_cast<long long>(result.bytes), result.elapsed,
                             limit, result.elapsed / limit, result.reaction * 1000.0);
@@ -278,13 +280,15 @@ int main(int argc, char** argv) {
             // The best run shows what the program adds; the median includes the machine's
             // other load, which delays the simulator's and the program's wake-ups.
             std::sort(ratios[via].begin(), ratios[via].end());
+            std::sort(reactions[via].begin(), reactions[via].end());
             best[via] = ratios[via].front();
             median[via] = ratios[via][ratios[via].size() / 2];
             std::printf(
                 "%-6s %-6s best ratio %.4f (%+.2f %%), median %.4f (%+.2f %%) over the "
-                "line-rate limit\n",
+                "line-rate limit; median reaction %.2f ms\n",
                 direction, via == 0 ? "link" : "window", best[via], (best[via] - 1.0) * 100.0,
-                median[via], (median[via] - 1.0) * 100.0);
+                median[via], (median[via] - 1.0) * 100.0,
+                reactions[via][reactions[via].size() / 2]);
         }
         if (!ratios[0].empty() && !ratios[1].empty())
             std::printf("%-6s window over link: best %+.2f %%, median %+.2f %%\n", direction,
