@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -19,6 +20,9 @@
 namespace {
 // The progress bar runs from 0 to 1 in steps of a thousandth.
 constexpr int kProgressSteps = 1000;
+// Progress is painted at most this often: often enough to run smoothly, seldom enough that
+// painting takes no time from the transfer on a busy machine.
+constexpr int kProgressPaintIntervalMs = 100;
 }  // namespace
 
 FormProcess::FormProcess(QWidget* parent)
@@ -172,7 +176,7 @@ void FormProcess::showProgress(double fraction, const QString& text) {
     queuedProgressText_ = text;
     if (progressQueued_) return;
     progressQueued_ = true;
-    QMetaObject::invokeMethod(this, &FormProcess::paintProgress, Qt::QueuedConnection);
+    QTimer::singleShot(kProgressPaintIntervalMs, this, &FormProcess::paintProgress);
 }
 
 void FormProcess::paintProgress() {

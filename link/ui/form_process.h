@@ -62,8 +62,8 @@ private:
     bool reading_;
     bool unloaded_ = false;
     // Progress the link reported and the window has yet to show: it is shown from the event
-    // loop once the link has returned, so that no painting sits between a reply and the
-    // next frame, and several reports in a row cost one update.
+    // loop a little later, so that no painting sits between a reply and the next frame, and
+    // the reports of several blocks cost one update.
     bool progressQueued_ = false;
     int queuedProgressStep_ = 0;
     QString queuedProgressText_;
