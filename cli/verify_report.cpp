@@ -10,7 +10,7 @@ namespace cli {
 ImageBytes bytesAWriteSends(const ImageBytes& image, bool newPasswordPending,
                             const QString& newPassword) {
     ImageBytes bytes = image;
-    bytes[image::kVoxLevel] &= static_cast<uint8_t>(~radiolink::kVoxLevelBits);
+    bytes[option::kVox] &= static_cast<uint8_t>(~option::kVoxLevelBits);
     if (newPasswordPending)
         passwordToBytes(newPassword, bytes.data() + image::kPassword, image::kPasswordSize);
     return bytes;

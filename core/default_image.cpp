@@ -19,23 +19,23 @@ ImageBytes buildDefaultImage() {
 
     // Function setup: every byte of the region holds a value its control accepts.
     for (int i = image::kFunctionFirst; i <= image::kFunctionLast; ++i) bytes[i] = 0x00;
-    bytes[image::kCallResponse] = 0;                                          // off
-    bytes[image::kVoxCancel] = 0;                                             // no
-    bytes[image::kSquelchTail] = 0;                                           // off
-    bytes[image::kMicNoiseReduction] = 0;                                     // through
-    bytes[image::kAlertLock] = 1;                                             // not locked
-    bytes[image::kResetAllowed] = 1;                                          // yes
-    bytes[image::kExtensionOption] = 0;                                       // off
-    bytes[image::kFunctionFlags] = image::kBatterySaveBit | image::kBeepBit;  // voice off
-    bytes[image::kTimeOutTimer] = 12;                                         // 180 s
-    bytes[image::kTimeOutWarning] = 0;                                        // off
-    bytes[image::kKeyAssignment] = 0x21;  // PF1 monitor, PF2 scan
-    bytes[image::kSquelchLevel] = 3;
-    bytes[image::kVoxLevel] = 0x30;     // VOX level off, delay 1.0 s
-    bytes[image::kAlertMethod] = 0x40;  // local
-    bytes[image::kInfraredBank] = 0x00;
-    bytes[image::kInfraredHundreds] = 1;
-    bytes[image::kInfraredTensUnits] = 0x11;
+    bytes[option::kCallResponse] = 0;                                          // off
+    bytes[option::kVoxCancel] = 0;                                             // no
+    bytes[option::kSquelchTail] = 0;                                           // off
+    bytes[option::kMicReduction] = 0;                                     // through
+    bytes[option::kAlertLock] = 1;                                             // not locked
+    bytes[option::kResetAllowed] = 1;                                          // yes
+    bytes[option::kBandExtension] = 0;                                       // off
+    bytes[option::kFeatures] = option::kBatterySaveBit | option::kBeepBit;  // voice off
+    bytes[option::kTimeOutTimer] = 12;                                         // 180 s
+    bytes[option::kTimeOutWarning] = 0;                                        // off
+    bytes[keys::kAssignment] = 0x21;  // PF1 monitor, PF2 scan
+    bytes[option::kSquelchLevel] = 3;
+    bytes[option::kVox] = 0x30;     // VOX level off, delay 1.0 s
+    bytes[option::kAlertMethod] = 0x40;  // local
+    bytes[option::kInfraredBank] = 0x00;
+    bytes[option::kInfraredHundreds] = 1;
+    bytes[option::kInfraredTensUnits] = 0x11;
 
     const auto record = modelRecord(false, kDefaultBandCode);
     for (int i = 0; i < image::kModelRecordSize; ++i) bytes[image::kModelRecord + i] = record[i];

@@ -54,7 +54,7 @@ void analyseModel(GlobalState& state) {
 }
 
 void applyWorkingLimitAfterRead(GlobalState& state) {
-    if (state.RadioImage[image::kExtensionOption] == 1 && state.BandLowerMHz == 400)
+    if (state.RadioImage[option::kBandExtension] == 1 && state.BandLowerMHz == 400)
         state.WorkingUpperMHz = 520;
 }
 

@@ -19,24 +19,6 @@ constexpr int kChannelSize = 16;
 constexpr int kChannelCount = 16;
 constexpr int kFunctionFirst = 275;       // function setup bytes 275..313
 constexpr int kFunctionLast = 313;
-constexpr int kCallResponse = 275;        // call-response list index 0..5
-constexpr int kVoxCancel = 279;           // 1 = VOX can be cancelled
-constexpr int kSquelchTail = 287;         // 1 = squelch-tail elimination without CTCSS/DCS
-constexpr int kMicNoiseReduction = 295;   // list index 0..2
-constexpr int kAlertLock = 296;           // 0 = locked, 1 = not locked
-constexpr int kResetAllowed = 299;        // 1 = reset allowed
-constexpr int kExtensionOption = 300;     // 1 = band extension on
-constexpr int kFunctionFlags = 303;       // battery save, beep, voice prompt, VOX, scramble, ...
-constexpr int kTimeOutTimer = 304;        // 0 = off, n = 15 * n seconds, n = 1..40
-constexpr int kTimeOutWarning = 305;      // 0 = off, 1..10 seconds
-constexpr int kKeyAssignment = 306;       // low nibble PF1, high nibble PF2
-constexpr int kSquelchLevel = 308;        // 0..9
-constexpr int kVoxLevel = 309;            // low nibble: VOX level, cleared before a write;
-                                          // high nibble: VOX delay index 0..5
-constexpr int kAlertMethod = 310;         // bits 6-7: 1 local, 2 remote, 3 both
-constexpr int kInfraredBank = 311;        // two BCD digits
-constexpr int kInfraredHundreds = 312;    // 1..9
-constexpr int kInfraredTensUnits = 313;   // two BCD digits 1..9
 constexpr int kScanAddBits = 382;         // 382..383, channels 1..16
 constexpr int kModelRecord = 440;         // 440..447
 constexpr int kModelRecordSize = 8;
@@ -47,23 +29,73 @@ constexpr int kPasswordSize = 6;
 constexpr int kFactoryData = 768;         // 0x300..0x3FF factory alignment, never written
 constexpr int kWritableEnd = 768;         // the whole-image write sends 0x000..0x2FF
 
-// Bits of the function flags byte 303.
-constexpr uint8_t kBatterySaveBit = 0x01;
-constexpr uint8_t kBeepBit = 0x02;
-constexpr uint8_t kVoicePromptBits = 0x0C;  // 00 off, 11 Chinese, 10 English
-constexpr uint8_t kVoiceChinese = 0x0C;
-constexpr uint8_t kVoiceEnglish = 0x08;
-constexpr uint8_t kVoxBit = 0x10;
-constexpr uint8_t kScrambleEnableBit = 0x20;
-constexpr uint8_t kRogerBit = 0x40;
-constexpr uint8_t kFreqHoppingBit = 0x80;
-
 constexpr uint8_t kModelVhf = 0x32;       // 50
 constexpr uint8_t kModelUhf = 0x33;       // 51; every value but 50 reads as UHF
 
 constexpr int channelOffset(int channel) { return kChannelBase * channel; }
 
 }  // namespace image
+
+// The function-setup bytes (275..313): where each function lives and its bits. What the
+// page's lists and boxes make of them is in functions/function_setup.h.
+namespace option {
+
+// Whole-byte settings of functions the page does not show; only a reload's corrections
+// ever change them.
+constexpr int kCallResponse = 275;  // index 0..5 of the call-response list
+constexpr int kVoxCancel = 279;     // 1 = VOX can be cancelled
+constexpr int kSquelchTail = 287;   // 1 = squelch-tail elimination without CTCSS/DCS
+constexpr int kMicReduction = 295;  // index 0..2 of the noise-reduction list
+constexpr int kAlertLock = 296;     // 0 = locked, 1 = not locked
+constexpr int kResetAllowed = 299;  // 1 = reset allowed
+constexpr int kBandExtension = 300;  // 1 = band extension on (520 MHz on a 400 MHz band)
+
+// Byte 303: one bit per switchable function plus the two voice-prompt bits.
+constexpr int kFeatures = 303;
+constexpr uint8_t kBatterySaveBit = 0x01;
+constexpr uint8_t kBeepBit = 0x02;
+constexpr uint8_t kVoicePromptBits = 0x0C;
+constexpr uint8_t kVoiceChinese = 0x0C;  // bits 2-3 = 11
+constexpr uint8_t kVoiceEnglish = 0x08;  // bits 2-3 = 10
+constexpr uint8_t kVoxBit = 0x10;
+constexpr uint8_t kScrambleBit = 0x20;
+constexpr uint8_t kRogerBit = 0x40;  // end-of-transmission tone
+constexpr uint8_t kFreqHoppingBit = 0x80;
+
+constexpr int kTimeOutTimer = 304;    // 0 = off, n = 15 * n seconds, n = 1..40
+constexpr int kTimeOutWarning = 305;  // 0 = off, n = n seconds, n = 1..10
+constexpr int kSquelchLevel = 308;    // 0..9
+
+// Byte 309: VOX level in the low nibble (0 = off; cleared before a write), VOX delay index
+// 0..5 in the high nibble.
+constexpr int kVox = 309;
+constexpr uint8_t kVoxLevelBits = 0x0F;
+constexpr uint8_t kVoxDelayBits = 0xF0;
+constexpr int kVoxDelayShift = 4;
+
+// Byte 310: alert method in bits 6-7 (1 local, 2 remote, 3 both); bits 0-5 are not ours.
+constexpr int kAlertMethod = 310;
+constexpr int kAlertMethodShift = 6;
+
+// Infrared bank (two BCD digits) and number (hundreds digit 1..9, then tens and units as
+// two BCD digits).
+constexpr int kInfraredBank = 311;
+constexpr int kInfraredHundreds = 312;
+constexpr int kInfraredTensUnits = 313;
+constexpr uint8_t kHighDigit = 0xF0;
+constexpr uint8_t kLowDigit = 0x0F;
+
+}  // namespace option
+
+// The side keys' byte: PF1 in the low nibble, PF2 in the high nibble.
+namespace keys {
+
+constexpr int kAssignment = 306;
+constexpr uint8_t kPf1Bits = 0x0F;
+constexpr uint8_t kPf2Bits = 0xF0;
+constexpr int kPf2Shift = 4;
+
+}  // namespace keys
 
 // One row of the band table.
 struct Band {

@@ -71,12 +71,13 @@ void resetStartupState(GlobalState& state) {
     state.ChannelEditStale = false;
 }
 
-bool runStartupWithoutWindow(GlobalState& state, const QLocale& locale) {
+bool runStartup(GlobalState& state, const QLocale& locale, const LanguageKnown& languageKnown) {
     state.DecimalSeparator = detectDecimalSeparator(locale);
 
     SettingsStore& settings = platform::settings();
     state.EnglishMode = englishModeFromSetting(settings.read(QString::fromLatin1(kLanguageKey)));
     state.ComPortNumber = portNumberFromSetting(settings.read(QString::fromLatin1(kComPortKey)));
+    if (languageKnown) languageKnown(state.EnglishMode);
 
     resetStartupState(state);
 

@@ -4,6 +4,7 @@
 // software record, model identification and the decoding of the software record.
 #include <QLocale>
 #include <QString>
+#include <functional>
 
 #include "core/global_state.h"
 
@@ -22,8 +23,15 @@ int portNumberFromSetting(const QString& text);
 // Clears the page and transfer flags, the passwords and the current file as at start-up.
 void resetStartupState(GlobalState& state);
 
-// Runs the start-up steps on the state, reading the settings through platform::settings().
-// AppFolder, when empty, becomes the folder of the executable. A missing or short Init.dat
-// is reported (one error box naming it) and replaced by the built-in default image.
-// Returns true when Init.dat itself was loaded.
-bool runStartupWithoutWindow(GlobalState& state, const QLocale& locale = QLocale::system());
+// Called once the language is known, before the first message box can appear (the main
+// window puts Qt's own texts into that language there).
+using LanguageKnown = std::function<void(bool english)>;
+
+// The start-up sequence of the application, for the main window and for tests alike: the
+// decimal separator of the locale, the settings read through platform::settings(), the
+// flags reset, the start-up file into the image and the software record, then model
+// identification and the decoding of the record. AppFolder, when empty, becomes the folder
+// of the executable. A missing or short Init.dat is reported (one error box naming it) and
+// replaced by the built-in default image. Returns true when Init.dat itself was loaded.
+bool runStartup(GlobalState& state, const QLocale& locale = QLocale::system(),
+                const LanguageKnown& languageKnown = {});

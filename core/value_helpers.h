@@ -67,6 +67,7 @@ inline constexpr char kFrequencyCopy[] = "freqcopy.htm";
 inline constexpr char kToneCopy[] = "qtdqtcopy.htm";
 inline constexpr char kFunctionSetup[] = "optfeatures.htm";
 inline constexpr char kKeyAssignment[] = "keyassign.htm";
+inline constexpr char kContents[] = "index.htm";  // the contents page of a help file
 }  // namespace help_topic
 
 // The help file of a language in the application folder: ".../KORVA-77_e.chm" (English)

@@ -1,7 +1,7 @@
 #pragma once
-// The radio's general functions in the function-setup bytes of the image (275..313): where
-// each one lives, how the page's lists and check boxes map onto those bytes, and how a
-// reload puts out-of-range values right.
+// The radio's general functions in the function-setup bytes of the image (275..313, laid
+// out in core/radio_image.h): how the page's lists and check boxes map onto those bytes,
+// and how a reload puts out-of-range values right.
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -11,49 +11,6 @@
 #include "core/value_helpers.h"
 
 namespace option {
-
-// Whole-byte settings of functions the page does not show; only the corrections below
-// ever change them.
-constexpr int kCallResponse = 275;  // index 0..5 of the call-response list
-constexpr int kVoxCancel = 279;     // 1 = VOX can be cancelled
-constexpr int kSquelchTail = 287;   // 1 = squelch-tail elimination without CTCSS/DCS
-constexpr int kMicReduction = 295;  // index 0..2 of the noise-reduction list
-constexpr int kAlertLock = 296;     // 0 = locked, 1 = not locked
-constexpr int kResetAllowed = 299;  // 1 = reset allowed
-constexpr int kBandExtension = image::kExtensionOption;
-
-// Byte 303: one bit per switchable function plus the two voice-prompt bits.
-constexpr int kFeatures = 303;
-constexpr uint8_t kBatterySaveBit = bitMask(1, 0);
-constexpr uint8_t kBeepBit = bitMask(1, 1);
-constexpr uint8_t kVoicePromptBits = bitMask(1, 2) | bitMask(1, 3);
-constexpr uint8_t kVoiceChinese = bitMask(1, 2) | bitMask(1, 3);  // bits 2-3 = 11
-constexpr uint8_t kVoiceEnglish = bitMask(1, 3);                  // bits 2-3 = 10
-constexpr uint8_t kVoxBit = bitMask(1, 4);
-constexpr uint8_t kScrambleBit = bitMask(1, 5);
-constexpr uint8_t kRogerBit = bitMask(1, 6);  // end-of-transmission tone
-constexpr uint8_t kFreqHoppingBit = bitMask(1, 7);
-
-constexpr int kTimeOutTimer = 304;    // 0 = off, n = 15 * n seconds
-constexpr int kTimeOutWarning = 305;  // 0 = off, n = n seconds
-constexpr int kSquelchLevel = 308;    // 0..9
-
-// Byte 309: VOX level in the low nibble (0 = off), VOX delay index in the high nibble.
-constexpr int kVox = image::kVoxLevel;
-constexpr uint8_t kVoxLevelBits = 0x0F;
-constexpr uint8_t kVoxDelayBits = 0xF0;
-constexpr int kVoxDelayShift = 4;
-
-// Byte 310: alert method in bits 6-7 (1 local, 2 remote, 3 both); bits 0-5 are not ours.
-constexpr int kAlertMethod = 310;
-constexpr int kAlertMethodShift = 6;
-
-// Infrared bank (two BCD digits) and number (hundreds digit, then tens and units).
-constexpr int kInfraredBank = 311;
-constexpr int kInfraredHundreds = 312;
-constexpr int kInfraredTensUnits = 313;
-constexpr uint8_t kHighDigit = 0xF0;
-constexpr uint8_t kLowDigit = 0x0F;
 
 // Highest value each list accepts, and what a reload puts in place of anything above it.
 constexpr int kTimeOutTimerMax = 40;

@@ -8,11 +8,6 @@
 
 namespace keys {
 
-constexpr int kAssignment = image::kKeyAssignment;
-constexpr uint8_t kPf1Bits = 0x0F;
-constexpr uint8_t kPf2Bits = 0xF0;
-constexpr int kPf2Shift = 4;
-
 // List index of each key's list on the page. The two "1s" lists of the radio's long press
 // are never shown; like PF2 they would use the high nibble.
 constexpr int kPf1 = 0;

@@ -7,6 +7,20 @@
 #include <cstdio>
 #include <cstdlib>
 
+// The sanitizer's defaults for every target (ASAN_OPTIONS adds to or overrides them);
+// defined here, so each target includes this header from its one source file.
+// - Allocation stacks of two frames: Qt and the C++ library are built without frame
+//   pointers, so a longer stack taken on each allocation reads stale stack words as return
+//   addresses; nearly every allocation then gets a stack of its own, and the store of
+//   stacks, which is never freed, grows by some 40 KB an execution and slows every lookup.
+//   To see whole allocation stacks when reproducing a finding, run its input alone with
+//   ASAN_OPTIONS=malloc_context_size=30.
+// - A 16 MB quarantine of freed memory (about a hundred executions' worth) instead of
+//   256 MB, so that a long run stays small.
+extern "C" __attribute__((used, visibility("default"))) const char* __asan_default_options() {
+    return "malloc_context_size=2:quarantine_size_mb=16";
+}
+
 #define KORVA_FUZZ_CHECK(condition, ...)                                          \
     do {                                                                          \
         if (!(condition)) {                                                       \

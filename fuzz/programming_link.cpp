@@ -293,7 +293,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     if (!w.reading) {
         ImageBytes expected = w.before;
-        expected[image::kVoxLevel] &= 0xF0;
+        expected[option::kVox] &= 0xF0;
         KORVA_FUZZ_CHECK(w.state.RadioImage == expected, "a write changed the image");
     } else if (!w.host.succeeded || w.scratch) {
         KORVA_FUZZ_CHECK(w.state.RadioImage == w.before, "a failed read changed the image");

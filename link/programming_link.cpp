@@ -57,7 +57,7 @@ void ProgrammingLink::startWrite(bool newPasswordPending, const QString& newPass
     verify_ = VerifyOutcome();
     newPasswordPending_ = newPasswordPending;
     newPassword_ = newPassword;
-    global_.RadioImage[image::kVoxLevel] &= static_cast<uint8_t>(~kVoxLevelBits);
+    global_.RadioImage[option::kVox] &= static_cast<uint8_t>(~option::kVoxLevelBits);
     start(pick("Write data into radio", "往对讲机写入数据"));
 }
 
@@ -258,19 +258,20 @@ void ProgrammingLink::setRange() {
     endLow_ = end % 256;
 }
 
-void ProgrammingLink::showProgress() {
+void ProgrammingLink::showProgress(int doneBytes) {
     const double total = reading_ ? kReadEnd : kWriteEnd;
-    const double fraction = std::min(1.0, nextAddress() / total);
+    const double fraction = std::min(1.0, doneBytes / total);
     host_.showProgress(fraction,
                        verifying_ ? verifyProgressText(fraction) : progressText(fraction));
 }
 
-// An acknowledgement arrived: show the progress, then request or send the next block, or
-// end the transfer after the last one.
+// An acknowledgement arrived: request or send the next block, or end the transfer after
+// the last one; then show the progress up to that block. The radio gets its next frame
+// before the window does any work.
 void ProgrammingLink::blockStep() {
-    showProgress();
+    const int done = nextAddress();
     if (nextHigh_ >= endHigh_ && nextLow_ >= endLow_) {
-        endOfTransfer();
+        endOfTransfer(done);
         return;
     }
     QByteArray frame;
@@ -303,6 +304,7 @@ void ProgrammingLink::blockStep() {
     awaitingReply_ = true;
     armTimer();
     retryCount_ = kSilentRestarts;
+    showProgress(done);
 }
 
 // A data block goes at the address it carries into the copy of the image the read fills;
@@ -319,9 +321,10 @@ bool ProgrammingLink::storeBlock(const QByteArray& reply) {
     return true;
 }
 
-void ProgrammingLink::endOfTransfer() {
-    if (reading_ && !scratchRead_) global_.RadioImage = received_;
+void ProgrammingLink::endOfTransfer(int doneBytes) {
     write(kEnd);
+    if (reading_ && !scratchRead_) global_.RadioImage = received_;
+    showProgress(doneBytes);
     host_.blockingWait(kEndWaitMs);
     if (reading_) backUpRead();
     if (verifying_ || (!reading_ && verifyAfterWrite_)) {
@@ -407,6 +410,13 @@ void ProgrammingLink::timerTick() {
     } else if (awaitingReply_ && !promptOpen_) {
         failedEntryAttempt();
     }
+}
+
+bool ProgrammingLink::completeBeforeClose() {
+    if (!closing_ || !global_.TransferSucceeded) return false;
+    timer_.stop();
+    closingStep();
+    return true;
 }
 
 void ProgrammingLink::closingStep() {

@@ -45,7 +45,6 @@ constexpr int kBlockHeaderSize = 4;
 constexpr int kReadEnd = 0x400;           // a read covers 0x000..0x3FF
 constexpr int kWriteEnd = 0x300;          // a write covers 0x000..0x2FF
 constexpr int kNewPasswordBlock = 0x2F0;  // the block carrying the radio's password
-constexpr uint8_t kVoxLevelBits = 0x0F;   // low nibble of image byte 309, cleared before a write
 
 constexpr int kReplyTimeoutMs = 1000;
 constexpr int kSilentRestarts = 10;
@@ -142,6 +141,11 @@ public:
 
     // The window's timer expired.
     void timerTick();
+    // The window is about to close (Cancel, Escape, the close box). A transfer that has
+    // reached its end (the final 'E' sent, the image taken over after a read) is complete:
+    // its closing step runs now rather than at the closing tick, so that the pages never
+    // show an image other than the one in force. Returns true when it ran.
+    bool completeBeforeClose();
     // Window unload: the port closes if it is still open; no 'E' is sent.
     void unload();
 
@@ -169,13 +173,13 @@ private:
     void setRange();
     void blockStep();
     bool storeBlock(const QByteArray& reply);
-    void endOfTransfer();
+    void endOfTransfer(int doneBytes);
     void closingStep();
     void wrongReply();
     void askCheckConnection(const QString& detail = QString());
     void closeSoon();
     void armTimer();
-    void showProgress();
+    void showProgress(int doneBytes);
     void write(const QByteArray& bytes);
     void write(uint8_t byte) { write(QByteArray(1, static_cast<char>(byte))); }
     bool requesting() const { return reading_ || verifying_; }

@@ -73,7 +73,7 @@ ChannelSheet channelSheet(const GlobalState& state, bool english, const QDateTim
                     << qMakePair(tr2(english, "Freq Hopping", "跳频"), onOff(english, view.freqHopping));
 
     sheet.keysTitle = tr2(english, "Key Setting", "键设定");
-    const uint8_t assignment = state.RadioImage[image::kKeyAssignment];
+    const uint8_t assignment = state.RadioImage[keys::kAssignment];
     const QStringList functions = keyFunctionTexts(english);
     sheet.keys << qMakePair(QStringLiteral("PF1"),
                             functions.value(keyFunctionEntry(assignment, keys::kPf1)))

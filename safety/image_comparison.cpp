@@ -372,7 +372,7 @@ QStringList differingRegions(const uint8_t* expected, const uint8_t* actual, int
             region = inLanguage(english, "Channel %1", "信道 %1").arg(i / image::kChannelSize);
         else if (i == image::kScanAddBits || i == image::kScanAddBits + 1)
             region = inLanguage(english, "Scan list", "扫描列表");
-        else if (i == image::kKeyAssignment)
+        else if (i == keys::kAssignment)
             region = inLanguage(english, "Key setting", "键设定");
         else if (i >= image::kFunctionFirst && i <= image::kFunctionLast)
             region = inLanguage(english, "Function setup", "功能设定");

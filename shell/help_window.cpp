@@ -1,5 +1,6 @@
 #include "shell/help_window.h"
 
+#include <QDir>
 #include <QHBoxLayout>
 #include <QStyle>
 #include <QTextBrowser>
@@ -7,6 +8,8 @@
 #include <QVBoxLayout>
 
 #include "core/global_state.h"
+#include "core/value_helpers.h"
+#include "platform/qt/qt_help_viewer.h"
 #include "shell/icons.h"
 
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -76,5 +79,33 @@ void HelpWindow::showProblem(const QString& text) {
 void HelpWindow::showContents() {
     const QUrl current = browser_->source();
     if (current.isEmpty()) return;
-    browser_->setSource(current.resolved(QUrl(QStringLiteral("index.htm"))));
+    browser_->setSource(current.resolved(QUrl(QLatin1String(help_topic::kContents))));
+}
+
+QString HelpWindowPresenter::problemText(const HelpPage& page) {
+    const QString file = QDir::toNativeSeparators(page.file);
+    switch (page.problem) {
+        case HelpPage::Problem::None:
+            break;
+        case HelpPage::Problem::NoHelpFile:
+            return pick("The help file %1 cannot be opened.", "无法打开帮助文件 %1。").arg(file);
+        case HelpPage::Problem::NoSuchTopic:
+            return pick("The topic %1 is not in the help file %2.", "帮助文件 %2 中没有主题 %1。")
+                .arg(page.topic, file);
+    }
+    return QString();
+}
+
+void HelpWindowPresenter::operator()(const HelpPage& page) {
+    if (!window_) {
+        window_ = new HelpWindow(owner_);
+        window_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    if (page.found())
+        window_->showPage(page.url);
+    else
+        window_->showProblem(problemText(page));
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
 }

@@ -17,6 +17,7 @@
 #include "platform/qt/qt_message_boxes.h"
 #include "platform/settings_store.h"
 #include "shell/form_welcome.h"
+#include "shell/help_window.h"
 #include "shell/icons.h"
 #include "shell/mdi_form_main.h"
 
@@ -81,7 +82,8 @@ int main(int argc, char** argv) {
     QtMessageBoxes messageBoxes;
     QtFileDialogs fileDialogs;
     QtSettingsStore settings;
-    QtHelpViewer help;
+    HelpWindowPresenter helpWindow;
+    QtHelpViewer help([&helpWindow](const HelpPage& page) { helpWindow(page); });
     platform::setMessages(&messageBoxes);
     platform::setFileDialogs(&fileDialogs);
     platform::setSettings(&settings);
@@ -91,10 +93,11 @@ int main(int argc, char** argv) {
 
     QPointer<MDIFormMain> mainWindow;
     auto* welcome = new FormWelcome;
-    QObject::connect(welcome, &FormWelcome::loadMainWindow, [&mainWindow, &help, &arguments] {
+    QObject::connect(welcome, &FormWelcome::loadMainWindow, [&mainWindow, &helpWindow,
+                                                             &arguments] {
         mainWindow = new MDIFormMain;
         mainWindow->setAttribute(Qt::WA_DeleteOnClose);
-        help.setOwner(mainWindow);
+        helpWindow.setOwner(mainWindow);
         mainWindow->show();
         // A file named on the command line opens once the window is on screen.
         if (!arguments.file.isEmpty()) {

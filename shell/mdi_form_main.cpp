@@ -414,21 +414,8 @@ void MDIFormMain::createStatusBar() {
 // Start-up
 
 void MDIFormMain::runStartupSequence() {
-    GlobalState& state = globalState();
-    state.DecimalSeparator = detectDecimalSeparator(QLocale::system());
-    SettingsStore& settings = platform::settings();
-    state.EnglishMode = englishModeFromSetting(settings.read(QLatin1String(kLanguageKey)));
-    state.ComPortNumber = portNumberFromSetting(settings.read(QLatin1String(kComPortKey)));
-    // Qt's own texts follow before the first message box can appear.
-    applyQtTranslation(state.EnglishMode);
-    resetStartupState(state);
-
-    if (state.AppFolder.isEmpty()) state.AppFolder = QCoreApplication::applicationDirPath();
-    state.InitFileName = QStringLiteral("/Init.dat");
-    state.ModelChanged = false;
-    loadStartupFile(state);
-    AnalyseModel();
-    AnalyseSoftwareData();
+    // Qt's own texts follow the language before the first message box can appear.
+    runStartup(globalState(), QLocale::system(), [](bool english) { applyQtTranslation(english); });
 
     setLanguageTexts();
 
@@ -733,7 +720,7 @@ QString MDIFormMain::activeHelpTopic() const {
             if (!topic.isEmpty()) return topic;
         }
     }
-    return QLatin1String(kMainHelpTopic);
+    return QLatin1String(help_topic::kContents);  // the main window's own topic
 }
 
 void MDIFormMain::keyPressEvent(QKeyEvent* event) {

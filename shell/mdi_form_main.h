@@ -45,9 +45,6 @@ inline const char* const kTreeChannelKey = "TreeChannelInforamtion";
 inline const char* const kTreeOptionKey = "TreeOption";
 inline const char* const kTreeKeyKey = "TreeKey";
 
-// The topic of the main window itself: the contents page.
-inline const char* const kMainHelpTopic = "index.htm";
-
 // Title bar and status texts of the main window for a state; a modified image puts an
 // asterisk after the file name.
 QString mainWindowTitle(const GlobalState& state, bool modified = false);

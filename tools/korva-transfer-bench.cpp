@@ -1,16 +1,18 @@
 // korva-transfer-bench: times a whole-image read and write through the real QSerialPort path
 // against korva-radio-sim pacing its line at 9600 baud, and compares each with the line-rate
 // limit of the same bytes: bytes on the wire x 10 bits / 9600, plus the radio's 200 ms after
-// the final 'E' and the 100 ms closing tick.
+// the final 'E' and the 100 ms closing tick. Each transfer runs twice in turn: on the bare
+// link (the protocol and the port only) and through the serial window the user sees
+// (FormProcess, its Read or Write button clicked), so that what the window adds shows as the
+// difference of the two ratios. The window is drawn off screen unless QT_QPA_PLATFORM names
+// a platform.
 //
-//   korva-transfer-bench [--runs N] [--unpaced] [--verify] [--simulator PATH]
-//
-// --verify reads every write back (Verify After Write); its limit counts the radio's pause
-// after both 'E's.
-#include <QCoreApplication>
+//   korva-transfer-bench [--runs N] [--unpaced] [--simulator PATH]
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMap>
+#include <QPushButton>
 #include <QStringList>
 #include <QThread>
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include "core/radio_image.h"
 #include "link/programming_link.h"
 #include "link/qt_link_timer.h"
+#include "link/ui/form_process.h"
 #include "platform/platform.h"
 #include "platform/serial/qt_serial_port.h"
 #include "tools/radio_sim_process.h"
@@ -81,6 +84,17 @@ private:
     QElapsedTimer replyClock_;
 };
 
+// A port of its own for each window, counting like the bare link's.
+class OwnCountingPort : public CountingPort {
+public:
+    explicit OwnCountingPort(SettingsStore& settings)
+        : CountingPort(serial_), serial_(settings) {}
+
+private:
+    // Constructed before the base class uses it: the base only keeps the reference.
+    QtSerialPort serial_;
+};
+
 class BenchHost : public radiolink::LinkHost {
 public:
     QEventLoop loop;
@@ -101,11 +115,7 @@ struct Result {
     qint64 bytes = 0;
 };
 
-bool verifyWrites = false;
-
-const char* kind(bool read) { return read ? "read" : verifyWrites ? "w+vfy" : "write"; }
-
-Result transfer(bool read, MapSettings& settings, GlobalState& state) {
+Result transferBare(bool read, MapSettings& settings, GlobalState& state) {
     QtSerialPort serial(settings);
     CountingPort port(serial);
     BenchHost host;
@@ -115,7 +125,6 @@ Result transfer(bool read, MapSettings& settings, GlobalState& state) {
     linkPtr = &link;
     state.ComPortNumber = 1;
     link.load();
-    link.setVerifyAfterWrite(!read && verifyWrites);
     QElapsedTimer clock;
     clock.start();
     if (read)
@@ -125,24 +134,73 @@ Result transfer(bool read, MapSettings& settings, GlobalState& state) {
     host.loop.exec();
     Result result;
     result.elapsed = clock.nsecsElapsed() / 1e9;
-    result.ok = host.succeeded &&
-                (read || !verifyWrites ||
-                 link.verifyOutcome().status == radiolink::VerifyOutcome::Status::Verified);
+    result.ok = host.succeeded;
     result.bytes = port.sent + port.received;
     result.reaction = port.reactionNs / 1e9;
     link.unload();
     return result;
 }
 
-double lineLimit(qint64 bytes, int endWaits) {
+// The same transfer through the serial window on the application's state: the window is
+// shown, its action button clicked, and the clock stops when it has closed itself.
+Result transferWindow(bool read, MapSettings& settings) {
+    CountingPort* port = nullptr;
+    platform::setSerialPortFactory([&settings, &port]() {
+        auto made = std::make_unique<OwnCountingPort>(settings);
+        port = made.get();
+        return std::unique_ptr<SerialPort>(std::move(made));
+    });
+    GlobalState& state = globalState();
+    state.ComPortNumber = 1;
+    state.TransferIsRead = read;
+    Result result;
+    {
+        FormProcess form;
+        QEventLoop loop;
+        QObject::connect(&form, &QDialog::finished, &loop, [&result, &loop](int code) {
+            result.ok = code == QDialog::Accepted;
+            loop.quit();
+        });
+        form.show();
+        QCoreApplication::processEvents();
+        auto* action = form.findChild<QPushButton*>(
+            QLatin1String(read ? "CommandRead" : "CommandWrite"));
+        QElapsedTimer clock;
+        clock.start();
+        action->click();
+        loop.exec();
+        result.elapsed = clock.nsecsElapsed() / 1e9;
+        result.bytes = port->sent + port->received;
+        result.reaction = port->reactionNs / 1e9;
+    }
+    platform::setSerialPortFactory(nullptr);
+    return result;
+}
+
+// The off-screen platform warns on every relayout of a fixed-size window; the table is
+// easier to read without it.
+QtMessageHandler standardHandler = nullptr;
+
+void quietOffscreenWarnings(QtMsgType type, const QMessageLogContext& context,
+                            const QString& message) {
+    if (message.contains(QLatin1String("does not support propagateSizeHints"))) return;
+    if (standardHandler)
+        standardHandler(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+double lineLimit(qint64 bytes) {
     return bytes * 10.0 / 9600.0 +
-           (endWaits * radiolink::kEndWaitMs + radiolink::kCloseAfterSuccessMs) / 1000.0;
+           (radiolink::kEndWaitMs + radiolink::kCloseAfterSuccessMs) / 1000.0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    standardHandler = qInstallMessageHandler(quietOffscreenWarnings);
     int runs = 5;
     bool paced = true;
     QString simulator = QCoreApplication::applicationDirPath() + QStringLiteral("/korva-radio-sim");
@@ -152,13 +210,11 @@ int main(int argc, char** argv) {
             runs = std::max(1, args[++i].toInt());
         } else if (args[i] == QLatin1String("--unpaced")) {
             paced = false;
-        } else if (args[i] == QLatin1String("--verify")) {
-            verifyWrites = true;
         } else if (args[i] == QLatin1String("--simulator") && i + 1 < args.size()) {
             simulator = args[++i];
         } else {
             std::fprintf(stderr,
-                         "usage: korva-transfer-bench [--runs N] [--unpaced] [--verify] "
+                         "usage: korva-transfer-bench [--runs N] [--unpaced] "
                          "[--simulator PATH]\n");
             return 2;
         }
@@ -174,47 +230,70 @@ int main(int argc, char** argv) {
     CancellingMessages messages;
     platform::setMessages(&messages);
 
-    GlobalState state;
+    GlobalState& state = globalState();
+    state.EnglishMode = true;
     state.RadioImage.fill(0xFF);
     const auto record = modelRecord(false, 147);
     std::copy(record.begin(), record.end(), state.RadioImage.begin() + image::kModelRecord);
 
     std::printf("Whole-image transfers through QSerialPort against korva-radio-sim on %s%s\n",
                 qPrintable(sim.device()), paced ? ", paced at 9600 baud" : ", unpaced");
+    std::printf("link = the protocol on the port alone; window = the serial window, button "
+                "clicked (platform %s)\n",
+                qPrintable(QGuiApplication::platformName()));
     std::printf(
-        "limit = bytes on the wire x 10 / 9600 + 0.200 s end wait + 0.100 s closing tick\n\n");
+        "limit = bytes on the wire x 10 / 9600 + 0.200 s end wait + 0.100 s closing tick\n");
     std::printf("reaction = time the program took from each reply to its next command\n\n");
-    std::printf("%-6s %4s %6s %10s %10s %8s %11s\n", "", "run", "bytes", "elapsed s", "limit s",
-                "ratio", "reaction ms");
+    std::printf("%-6s %-6s %4s %6s %10s %10s %8s %11s\n", "", "via", "run", "bytes", "elapsed s",
+                "limit s", "ratio", "reaction ms");
     int status = 0;
     for (const bool read : {true, false}) {
-        std::vector<double> ratios;
+        const char* direction = read ? "read" : "write";
+        std::vector<double> ratios[2];     // link, window
+        std::vector<double> reactions[2];  // ms
         for (int run = 1; run <= runs; ++run) {
-            const Result result = transfer(read, settings, state);
-            if (!result.ok || !messages.shown.isEmpty()) {
-                std::printf("%-6s %4d  failed: %s\n", kind(read), run,
-                            qPrintable(messages.shown.join(QStringLiteral(" / "))));
-                messages.shown.clear();
-                status = 1;
-                continue;
+            // In turn, so that the machine's changing load falls on both alike.
+            for (const int via : {0, 1}) {
+                const Result result =
+                    via == 0 ? transferBare(read, settings, state) : transferWindow(read, settings);
+                const char* viaName = via == 0 ? "link" : "window";
+                if (!result.ok || !messages.shown.isEmpty()) {
+                    std::printf("%-6s %-6s %4d  failed: %s\n", direction, viaName, run,
+                                qPrintable(messages.shown.join(QStringLiteral(" / "))));
+                    messages.shown.clear();
+                    status = 1;
+                    continue;
+                }
+                const double limit = lineLimit(result.bytes);
+                ratios[via].push_back(result.elapsed / limit);
+                reactions[via].push_back(result.reaction * 1000.0);
+                std::printf("%-6s %-6s %4d %6lld %10.4f %10.4f %8.4f %11.2f\n", direction,
+                            viaName, run, static_cast<long long>(result.bytes), result.elapsed,
+                            limit, result.elapsed / limit, result.reaction * 1000.0);
+                std::fflush(stdout);
             }
-            const double limit = lineLimit(result.bytes, !read && verifyWrites ? 2 : 1);
-            ratios.push_back(result.elapsed / limit);
-            std::printf("%-6s %4d %6lld %10.4f %10.4f %8.4f %11.2f\n", kind(read), run,
-                        static_cast<long long>(result.bytes), result.elapsed, limit,
-                        result.elapsed / limit, result.reaction * 1000.0);
         }
-        if (!ratios.empty()) {
+        double best[2] = {0, 0};
+        double median[2] = {0, 0};
+        for (const int via : {0, 1}) {
+            if (ratios[via].empty()) continue;
             // The best run shows what the program adds; the median includes the machine's
             // other load, which delays the simulator's and the program's wake-ups.
-            std::sort(ratios.begin(), ratios.end());
-            const double median = ratios[ratios.size() / 2];
+            std::sort(ratios[via].begin(), ratios[via].end());
+            std::sort(reactions[via].begin(), reactions[via].end());
+            best[via] = ratios[via].front();
+            median[via] = ratios[via][ratios[via].size() / 2];
             std::printf(
-                "%-6s best ratio %.4f (%+.2f %%), median %.4f (%+.2f %%) over the "
-                "line-rate limit\n\n",
-                kind(read), ratios.front(), (ratios.front() - 1.0) * 100.0, median,
-                (median - 1.0) * 100.0);
+                "%-6s %-6s best ratio %.4f (%+.2f %%), median %.4f (%+.2f %%) over the "
+                "line-rate limit; median reaction %.2f ms\n",
+                direction, via == 0 ? "link" : "window", best[via], (best[via] - 1.0) * 100.0,
+                median[via], (median[via] - 1.0) * 100.0,
+                reactions[via][reactions[via].size() / 2]);
         }
+        if (!ratios[0].empty() && !ratios[1].empty())
+            std::printf("%-6s window over link: best %+.2f %%, median %+.2f %%\n", direction,
+                        (best[1] / best[0] - 1.0) * 100.0, (median[1] / median[0] - 1.0) * 100.0);
+        std::printf("\n");
     }
     platform::setMessages(nullptr);
     sim.stop();

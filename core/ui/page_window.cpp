@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "core/value_helpers.h"
 #include "core/workbench.h"
 
 namespace {
@@ -21,9 +22,9 @@ QHash<int, const PageWindow*>& holders() {
 PageWindow::PageWindow(int menuId, bool GlobalState::*openFlag, QWidget* parent)
     : QWidget(parent), menuId_(menuId), openFlag_(openFlag) {
     setAttribute(Qt::WA_DeleteOnClose);
-    const char* topic = menuId == page_id::kChannelInformation ? "chinfo.htm"
-                        : menuId == page_id::kOption           ? "optfeatures.htm"
-                                                               : "keyassign.htm";
+    const char* topic = menuId == page_id::kChannelInformation ? help_topic::kChannelInformation
+                        : menuId == page_id::kOption           ? help_topic::kFunctionSetup
+                                                               : help_topic::kKeyAssignment;
     setProperty(kHelpTopicProperty, QLatin1String(topic));
 }
 

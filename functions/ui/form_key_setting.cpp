@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/value_helpers.h"
 #include "core/workbench.h"
 #include "editing/edit_history.h"
 #include "functions/key_assignment.h"
@@ -95,7 +96,7 @@ void FormKeySetting::keyChosen(int index, int entry) {
     assignment = withKeyFunction(assignment, index, entry);
 }
 
-void FormKeySetting::showHelp() { workbench().showHelpTopic(QStringLiteral("keyassign.htm")); }
+void FormKeySetting::showHelp() { workbench().showHelpTopic(QLatin1String(help_topic::kKeyAssignment)); }
 
 void FormKeySetting::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F1) {

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/value_helpers.h"
 #include "core/workbench.h"
 #include "editing/edit_history.h"
 
@@ -184,7 +185,7 @@ void FormOption::checkClicked(OptionCheck check, bool ticked) {
     writeOptionCheck(globalState().RadioImage, check, ticked);
 }
 
-void FormOption::showHelp() { workbench().showHelpTopic(QStringLiteral("optfeatures.htm")); }
+void FormOption::showHelp() { workbench().showHelpTopic(QLatin1String(help_topic::kFunctionSetup)); }
 
 void FormOption::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F1) {

@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -41,6 +42,9 @@ void reportSafetyNet(const radiolink::ProgrammingLink& link) {
 namespace {
 // The progress bar runs from 0 to 1 in steps of a thousandth.
 constexpr int kProgressSteps = 1000;
+// Progress is painted at most this often: often enough to run smoothly, seldom enough that
+// painting takes no time from the transfer on a busy machine.
+constexpr int kProgressPaintIntervalMs = 100;
 }  // namespace
 
 FormProcess::FormProcess(QWidget* parent)
@@ -195,13 +199,28 @@ void FormProcess::changeEvent(QEvent* event) {
 void FormProcess::setCaption(const QString& caption) { setWindowTitle(caption); }
 
 void FormProcess::showProgress(double fraction, const QString& text) {
-    LabelProcess->setText(text);
-    ProgressBar1->setValue(static_cast<int>(std::lround(fraction * kProgressSteps)));
+    queuedProgressStep_ = static_cast<int>(std::lround(fraction * kProgressSteps));
+    queuedProgressText_ = text;
+    if (progressQueued_) return;
+    progressQueued_ = true;
+    QTimer::singleShot(kProgressPaintIntervalMs, this, &FormProcess::paintProgress);
+}
+
+void FormProcess::paintProgress() {
+    if (!progressQueued_) return;
+    progressQueued_ = false;
+    LabelProcess->setText(queuedProgressText_);
+    // The bar would repaint itself at once; with updates off it is only marked, and turning
+    // them on again schedules it with the label for the next paint of the window.
+    ProgressBar1->setUpdatesEnabled(false);
+    ProgressBar1->setValue(queuedProgressStep_);
+    ProgressBar1->setUpdatesEnabled(true);
 }
 
 // The closing step: controls enabled again, the outcome shown, the pages refreshed after a
 // read, then the window unloads.
 void FormProcess::finish(bool succeeded) {
+    paintProgress();  // the last progress is shown even when the window closes at once
     for (QWidget* control : std::initializer_list<QWidget*>{
              TextPassword, TextNewPassword, CheckNewPassword, CommandWrite, CommandRead})
         control->setEnabled(true);
@@ -225,6 +244,8 @@ void FormProcess::finish(bool succeeded) {
 void FormProcess::blockingWait(int ms) { QThread::msleep(static_cast<unsigned long>(ms)); }
 
 void FormProcess::done(int result) {
+    // A transfer already at its end completes; its closing step closes the window.
+    if (!unloaded_ && link_.completeBeforeClose()) return;
     if (!unloaded_) {
         unloaded_ = true;
         // Closed during the read-back: the write itself has completed.

@@ -39,6 +39,7 @@ private:
     void CommandWrite_Click();
     void CheckNewPassword_Click();
     void focusActionButton();
+    void paintProgress();
 
     // radiolink::LinkHost
     void setCaption(const QString& caption) override;
@@ -64,4 +65,10 @@ private:
     bool reading_;
     bool unloaded_ = false;
     bool scratch_ = false;
+    // Progress the link reported and the window has yet to show: it is shown from the event
+    // loop a little later, so that no painting sits between a reply and the next frame, and
+    // the reports of several blocks cost one update.
+    bool progressQueued_ = false;
+    int queuedProgressStep_ = 0;
+    QString queuedProgressText_;
 };

@@ -1,18 +1,17 @@
 #include "platform/qt/qt_help_viewer.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QResource>
 
-#include "core/global_state.h"
-#include "shell/help_window.h"
-
 namespace {
 
-const QString kSeparator = QStringLiteral("::");
+// Between the help file and the topic's path.
+const QString kTopicSeparator = QStringLiteral("::/");
 
 }  // namespace
+
+QtHelpViewer::QtHelpViewer(Presenter presenter) : presenter_(std::move(presenter)) {}
 
 QtHelpViewer::~QtHelpViewer() {
     for (auto it = mapRoots_.cbegin(); it != mapRoots_.cend(); ++it)
@@ -20,44 +19,31 @@ QtHelpViewer::~QtHelpViewer() {
 }
 
 HelpPage QtHelpViewer::resolve(const QString& location) {
-    const int split = location.indexOf(kSeparator);
-    const QString file = split < 0 ? location : location.left(split);
-    QString topic = split < 0 ? QString() : location.mid(split + kSeparator.size());
-    if (!topic.startsWith(QLatin1Char('/'))) topic.prepend(QLatin1Char('/'));
+    HelpPage page;
+    const qsizetype split = location.lastIndexOf(kTopicSeparator);
+    page.file = split < 0 ? location : location.left(split);
+    // The topic keeps the separator's "/".
+    page.topic = split < 0 ? QStringLiteral("/") : location.mid(split + kTopicSeparator.size() - 1);
 
-    QString root = mapRoots_.value(file);
+    QString root = mapRoots_.value(page.file);
     if (root.isEmpty()) {
         const QString candidate = QStringLiteral("/korva-help/%1").arg(mapRoots_.size() + 1);
-        if (!QFileInfo(file).isFile() || !QResource::registerResource(file, candidate)) {
-            return {QUrl(), pick("The help file %1 cannot be opened.", "无法打开帮助文件 %1。")
-                                .arg(QDir::toNativeSeparators(file))};
+        if (!QFileInfo(page.file).isFile() || !QResource::registerResource(page.file, candidate)) {
+            page.problem = HelpPage::Problem::NoHelpFile;
+            return page;
         }
         root = candidate;
-        mapRoots_.insert(file, root);
+        mapRoots_.insert(page.file, root);
     }
-    if (!QFile::exists(QLatin1Char(':') + root + topic)) {
-        return {QUrl(),
-                pick("The topic %1 is not in the help file %2.", "帮助文件 %2 中没有主题 %1。")
-                    .arg(topic, QDir::toNativeSeparators(file))};
+    if (!QFile::exists(QLatin1Char(':') + root + page.topic)) {
+        page.problem = HelpPage::Problem::NoSuchTopic;
+        return page;
     }
-    return {QUrl(QStringLiteral("qrc:") + root + topic), QString()};
+    page.url = QUrl(QStringLiteral("qrc:") + root + page.topic);
+    return page;
 }
-
-void QtHelpViewer::setOwner(QWidget* owner) { owner_ = owner; }
-
-HelpWindow* QtHelpViewer::window() const { return window_; }
 
 void QtHelpViewer::showTopic(const QString& location) {
     const HelpPage page = resolve(location);
-    if (!window_) {
-        window_ = new HelpWindow(owner_);
-        window_->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    if (page.url.isEmpty())
-        window_->showProblem(page.problem);
-    else
-        window_->showPage(page.url);
-    window_->show();
-    window_->raise();
-    window_->activateWindow();
+    if (presenter_) presenter_(page);
 }

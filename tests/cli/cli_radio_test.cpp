@@ -161,7 +161,7 @@ private slots:
         QFETCH(QByteArray, password);
         const ImageBytes before = patternImage(7);
         ImageBytes file = patternImage(100);
-        file[image::kVoxLevel] = 0x37;
+        file[option::kVox] = 0x37;
         QVERIFY(writeFile(h->path("before.rdat"), dataFileBytes(before, defaultSoftwareRecord())));
         QVERIFY(
             writeFile(h->path("plan.rdat"), dataFileBytes(file, recordWithPending(pendingInFile))));
@@ -178,7 +178,7 @@ private slots:
         QVERIFY(sim.waitForExit(3000));
 
         QByteArray sent = imageBytes(file).left(0x300);
-        sent[image::kVoxLevel] = 0x30;
+        sent[option::kVox] = 0x30;
         sent.replace(image::kPassword, 6, password);
         const QByteArray after = readFile(h->path("after.bin"));
         QCOMPARE(after.size(), 1024);
@@ -220,7 +220,7 @@ private slots:
             QStringLiteral("wrote %1 to %2").arg(h->path("plan.rdat"), sim.device())));
         if (faults.contains(QStringLiteral("--exit-after"))) return;
         QByteArray sent = imageBytes(file).left(0x300);
-        sent[image::kVoxLevel] = char(sent[image::kVoxLevel] & 0xF0);
+        sent[option::kVox] = char(sent[option::kVox] & 0xF0);
         QCOMPARE(traceBytes(readFile(h->path("trace")), '>'),
                  writeWireOut(sent) + readBackWireOut());
     }
@@ -232,9 +232,9 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("same") << -1 << 0 << QStringLiteral("@ holds the data of plan.rdat");
         QTest::newRow("VOX level differs only")
-            << image::kVoxLevel << 0 << QStringLiteral("@ holds the data of plan.rdat");
+            << option::kVox << 0 << QStringLiteral("@ holds the data of plan.rdat");
         QTest::newRow("key setting differs")
-            << int(image::kKeyAssignment) << 1
+            << int(keys::kAssignment) << 1
             << QStringLiteral(
                    "korva77-cli: @: verify failed: the radio holds other data than the "
                    "file in: Key setting");
@@ -246,7 +246,7 @@ private slots:
         QFETCH(int, status);
         QFETCH(QString, message);
         ImageBytes radio = patternImage(70);
-        radio[image::kVoxLevel] &= 0xF0;
+        radio[option::kVox] &= 0xF0;
         ImageBytes file = radio;
         if (changedByte >= 0) file[size_t(changedByte)] ^= 0x01;
         QVERIFY(writeFile(h->path("radio.rdat"), dataFileBytes(radio, defaultSoftwareRecord())));
@@ -279,14 +279,14 @@ private slots:
         QCOMPARE(readFile(folder + backups[0]), readFile(h->path("out.rdat")));
 
         ImageBytes plan = patternImage(81);
-        plan[image::kVoxLevel] = 0x59;
+        plan[option::kVox] = 0x59;
         const SoftwareRecord record = recordWithPending(QStringLiteral("4321"));
         QVERIFY(writeFile(h->path("plan.rdat"), dataFileBytes(plan, record)));
         const RunResult write = h->run({"write", "--port", sim.device(), h->path("plan.rdat")});
         QVERIFY2(write.status == 0, qPrintable(write.errText()));
         backups = backupsIn(*h).filter(QStringLiteral("-write.rdat"));
         QCOMPARE(backups.size(), 1);
-        plan[image::kVoxLevel] = 0x50;
+        plan[option::kVox] = 0x50;
         QCOMPARE(readFile(folder + backups[0]), dataFileBytes(plan, record));
     }
 
@@ -492,7 +492,7 @@ private slots:
         for (int i = 0; i < kRadios; ++i) {
             QVERIFY(sims[size_t(i)]->waitForExit(3000));
             QByteArray expected = imageBytes(patternImage(40 + i)).left(0x300);
-            expected[image::kVoxLevel] = char(expected[image::kVoxLevel] & 0xF0);
+            expected[option::kVox] = char(expected[option::kVox] & 0xF0);
             QCOMPARE(readFile(h->path(QStringLiteral("after%1.bin").arg(i))).left(0x300), expected);
         }
     }

@@ -327,7 +327,7 @@ private slots:
         ScopedDoubles doubles;
         QTemporaryDir dir;
         ImageBytes image = defaultImage();
-        image[image::kExtensionOption] = 1;
+        image[option::kBandExtension] = 1;
         const QString path = dir.filePath("ext.rdat");
         writeFile(path, encodeDataFile(image, defaultSoftwareRecord()));
         globalState().WorkingUpperMHz = 520;

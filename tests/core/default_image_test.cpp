@@ -20,7 +20,7 @@ private slots:
         const auto expected = modelRecord(false, 147);
         QVERIFY(std::equal(expected.begin(), expected.end(),
                            defaultImage().begin() + image::kModelRecord));
-        QCOMPARE(int(defaultImage()[image::kExtensionOption]), 0);
+        QCOMPARE(int(defaultImage()[option::kBandExtension]), 0);
     }
 
     // Every channel erased (an empty channel) and out of the scan list.
@@ -36,22 +36,22 @@ private slots:
     // The function page would correct none of these bytes.
     void functionBytesInRange() {
         const ImageBytes& b = defaultImage();
-        QVERIFY(b[image::kCallResponse] <= 5);
-        QVERIFY(b[image::kMicNoiseReduction] <= 2);
-        QVERIFY(b[image::kTimeOutTimer] <= 40);
-        QVERIFY(b[image::kTimeOutWarning] <= 10);
-        QVERIFY(b[image::kSquelchLevel] <= 9);
-        QVERIFY((b[image::kVoxLevel] & 0x0F) <= 9);
-        QVERIFY((b[image::kVoxLevel] >> 4) <= 5);
-        QVERIFY((b[image::kAlertMethod] >> 6) != 0);
-        QVERIFY((b[image::kInfraredBank] >> 4) <= 9 && (b[image::kInfraredBank] & 0x0F) <= 9);
-        QVERIFY(b[image::kInfraredHundreds] >= 1 && b[image::kInfraredHundreds] <= 9);
-        const int tens = b[image::kInfraredTensUnits] >> 4,
-                  units = b[image::kInfraredTensUnits] & 0x0F;
+        QVERIFY(b[option::kCallResponse] <= 5);
+        QVERIFY(b[option::kMicReduction] <= 2);
+        QVERIFY(b[option::kTimeOutTimer] <= 40);
+        QVERIFY(b[option::kTimeOutWarning] <= 10);
+        QVERIFY(b[option::kSquelchLevel] <= 9);
+        QVERIFY((b[option::kVox] & 0x0F) <= 9);
+        QVERIFY((b[option::kVox] >> 4) <= 5);
+        QVERIFY((b[option::kAlertMethod] >> 6) != 0);
+        QVERIFY((b[option::kInfraredBank] >> 4) <= 9 && (b[option::kInfraredBank] & 0x0F) <= 9);
+        QVERIFY(b[option::kInfraredHundreds] >= 1 && b[option::kInfraredHundreds] <= 9);
+        const int tens = b[option::kInfraredTensUnits] >> 4,
+                  units = b[option::kInfraredTensUnits] & 0x0F;
         QVERIFY(tens >= 1 && tens <= 9 && units >= 1 && units <= 9);
-        QVERIFY((b[image::kKeyAssignment] & 0x0F) < 7 && (b[image::kKeyAssignment] >> 4) < 7);
-        const int voice = b[image::kFunctionFlags] & image::kVoicePromptBits;
-        QVERIFY(voice == 0 || voice == image::kVoiceChinese || voice == image::kVoiceEnglish);
+        QVERIFY((b[keys::kAssignment] & 0x0F) < 7 && (b[keys::kAssignment] >> 4) < 7);
+        const int voice = b[option::kFeatures] & option::kVoicePromptBits;
+        QVERIFY(voice == 0 || voice == option::kVoiceChinese || voice == option::kVoiceEnglish);
     }
 
     void noPassword() {

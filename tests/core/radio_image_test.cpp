@@ -121,7 +121,7 @@ private slots:
         QFETCH(int, code);
         GlobalState state = stateWithModel(uint8_t(model), uint8_t(code));
         QFETCH(int, extension);
-        state.RadioImage[image::kExtensionOption] = uint8_t(extension);
+        state.RadioImage[option::kBandExtension] = uint8_t(extension);
         analyseModel(state);
         applyWorkingLimitAfterRead(state);
         QFETCH(int, working);

@@ -96,7 +96,7 @@ private slots:
         state.CurrentFileName = QStringLiteral("old.rdat");
         state.InitFileName = QStringLiteral("/Other.dat");
 
-        QVERIFY(runStartupWithoutWindow(state, QLocale(QLocale::German, QLocale::Germany)));
+        QVERIFY(runStartup(state, QLocale(QLocale::German, QLocale::Germany)));
 
         QVERIFY(doubles.messages.shown.isEmpty());
         QVERIFY(doubles.settings.writes.isEmpty());
@@ -142,7 +142,7 @@ private slots:
         GlobalState& state = globalState();
         state.AppFolder = dir.path();
 
-        QVERIFY(!runStartupWithoutWindow(state, QLocale::c()));
+        QVERIFY(!runStartup(state, QLocale::c()));
 
         QCOMPARE(state.DecimalSeparator, QStringLiteral("."));
         QVERIFY(!state.EnglishMode);
@@ -158,6 +158,35 @@ private slots:
         // The start-up file is never created or written.
         QCOMPARE(QFile::exists(path), size >= 0);
         if (size >= 0) QCOMPARE(QFileInfo(path).size(), qint64(size));
+    }
+
+    // The main window translates Qt's own texts once the language is known: that happens
+    // before the start-up file's error box, in the language the settings name.
+    void languageIsKnownBeforeTheFirstMessage_data() {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<bool>("english");
+        QTest::newRow("English") << QStringLiteral("True") << true;
+        QTest::newRow("Chinese") << QStringLiteral("False") << false;
+    }
+    void languageIsKnownBeforeTheFirstMessage() {
+        QFETCH(QString, setting);
+        QFETCH(bool, english);
+        ScopedDoubles doubles;
+        doubles.settings.values["Language"] = setting;
+        QTemporaryDir dir;  // no Init.dat: one error box
+        GlobalState& state = globalState();
+        state.AppFolder = dir.path();
+        QList<bool> told;
+        int boxesWhenTold = -1;
+        QVERIFY(!runStartup(state, QLocale::c(), [&](bool englishMode) {
+            told << englishMode;
+            boxesWhenTold = int(doubles.messages.shown.size());
+        }));
+        QCOMPARE(told, QList<bool>{english});
+        QCOMPARE(boxesWhenTold, 0);
+        QCOMPARE(doubles.messages.shown.size(), 1);
+        QCOMPARE(doubles.messages.shown[0].text.startsWith(QStringLiteral("The start-up file")),
+                 english);
     }
 };
 KORVA_TEST(StartupTest);

@@ -309,7 +309,7 @@ private:
             QVERIFY(globalState().RadioImage == before);
         } else {
             ImageBytes expected = before;
-            expected[image::kVoxLevel] &= 0xF0;
+            expected[option::kVox] &= 0xF0;
             QVERIFY(globalState().RadioImage == expected);
         }
     }

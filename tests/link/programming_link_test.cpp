@@ -87,6 +87,44 @@ private slots:
         QCOMPARE(bench.timer.starts.first(), kReplyTimeoutMs);
     }
 
+    // The radio gets its next frame before the window is told of the progress: at every
+    // progress report the frame for the next block (or the final 'E') is already written.
+    void nextFrameGoesOutBeforeTheProgress_data() {
+        QTest::addColumn<bool>("read");
+        QTest::newRow("read") << true;
+        QTest::newRow("write") << false;
+    }
+    void nextFrameGoesOutBeforeTheProgress() {
+        QFETCH(bool, read);
+        struct FrameAtProgress : RecordingHost {
+            ScriptedPort* port = nullptr;
+            QList<QByteArray> lastFrames;
+            void showProgress(double fraction, const QString& text) override {
+                RecordingHost::showProgress(fraction, text);
+                lastFrames << port->written.last();
+            }
+        };
+        GlobalState state;
+        ScriptedPort port;
+        ScriptedTimer timer;
+        FrameAtProgress host;
+        host.port = &port;
+        ProgrammingLink link(state, port, timer, host);
+        link.load();
+        read ? link.startRead() : link.startWrite(false, QString());
+        port.pump();
+        const int blocks = (read ? kReadEnd : kWriteEnd) / kBlockSize;
+        QCOMPARE(host.lastFrames.size(), blocks + 1);
+        for (int k = 0; k < blocks; ++k) {
+            const QByteArray frame = host.lastFrames[k];
+            QCOMPARE(int(uint8_t(frame[0])), int(read ? kReadRequest : kDataBlock));
+            QCOMPARE(uint8_t(frame[1]) * 256 + uint8_t(frame[2]), k * kBlockSize);
+            QCOMPARE(host.fractions[k], double(k * kBlockSize) / (blocks * kBlockSize));
+        }
+        QCOMPARE(host.lastFrames.last(), byte(kEnd));
+        QCOMPARE(host.fractions.last(), 1.0);
+    }
+
     void wholeImageWriteSendsFortyEightBlocks_data() {
         QTest::addColumn<bool>("pending");
         QTest::addColumn<QString>("newPassword");
@@ -104,7 +142,7 @@ private slots:
         QFETCH(QByteArray, passwordBytes);
         LinkBench bench;
         fillImage(bench.state, 5);
-        bench.state.RadioImage[image::kVoxLevel] = 0xA7;
+        bench.state.RadioImage[option::kVox] = 0xA7;
         fillPattern(bench.port.radio.memory, 11);
         const auto radioBefore = bench.port.radio.memory;
         const auto imageBefore = bench.state.RadioImage;
@@ -123,9 +161,9 @@ private slots:
         QCOMPARE(bench.port.written.size(), 3 + 48 + 1);
 
         // The VOX level nibble is cleared in the image and so in the radio.
-        QCOMPARE(int(bench.state.RadioImage[image::kVoxLevel]), 0xA0);
+        QCOMPARE(int(bench.state.RadioImage[option::kVox]), 0xA0);
         auto expectedImage = imageBefore;
-        expectedImage[image::kVoxLevel] = 0xA0;
+        expectedImage[option::kVox] = 0xA0;
         QVERIFY(bench.state.RadioImage == expectedImage);  // the image keeps its password
 
         const QByteArray passwordFrame = bench.port.written[3 + 0x2F0 / 16];
@@ -388,6 +426,40 @@ private slots:
         bench.link.unload();
         QVERIFY(!bench.state.TransferSucceeded);
         QVERIFY(!bench.state.TransferIsRead);
+    }
+
+    // A window closing once the transfer reached its end runs the closing step at once, as
+    // the closing tick would have, and only once; before the end there is nothing to
+    // complete.
+    void closingAtTheEndCompletesTheTransfer_data() {
+        QTest::addColumn<bool>("read");
+        QTest::newRow("read") << true;
+        QTest::newRow("write") << false;
+    }
+    void closingAtTheEndCompletesTheTransfer() {
+        QFETCH(bool, read);
+        LinkBench bench;
+        fillPattern(bench.port.radio.memory, 5);
+        const ImageBytes before = bench.state.RadioImage;
+        QVERIFY(!bench.link.completeBeforeClose());
+        bench.port.radio.dropBlock = (read ? kReadEnd : kWriteEnd) / kBlockSize - 1;
+        read ? bench.link.startRead() : bench.link.startWrite(false, QString());
+        bench.port.pump();  // waiting for the last block's answer
+        QVERIFY(!bench.link.completeBeforeClose());
+        QVERIFY(bench.host.finished.isEmpty());
+        if (read) QVERIFY(bench.state.RadioImage == before);
+        bench.tick();  // no answer: the question, answered Retry by default, starts over
+        QVERIFY(bench.link.closing());  // the second pass reached the end
+
+        QVERIFY(bench.link.completeBeforeClose());
+        QCOMPARE(bench.host.finished, QList<bool>{true});
+        QVERIFY(!bench.timer.running);
+        QVERIFY(!bench.link.closing());
+        QVERIFY(!bench.state.TransferSucceeded);
+        if (read) QVERIFY(bench.state.RadioImage == bench.port.radio.memory);
+        QVERIFY(!bench.link.completeBeforeClose());
+        bench.link.timerTick();
+        QCOMPARE(bench.host.finished, QList<bool>{true});
     }
 
     void lateReplyDoesNotStopTheClosingTick() {
@@ -739,7 +811,7 @@ private slots:
         state.WorkingUpperMHz = 174;
         const auto record = modelRecord(false, static_cast<uint8_t>(code));
         std::copy(record.begin(), record.end(), state.RadioImage.begin() + image::kModelRecord);
-        state.RadioImage[image::kExtensionOption] = static_cast<uint8_t>(option);
+        state.RadioImage[option::kBandExtension] = static_cast<uint8_t>(option);
         RecordingWorkbench workbench;
         workbench.state = &state;
         radiolink::refreshPagesAfterRead(state, workbench);

@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "core/default_image.h"
 #include "core/radio_image.h"
 #include "support/doubles.h"
 #include "support/recording_workbench.h"
@@ -132,7 +133,7 @@ private slots:
         memory.fill(0x5A);
         const auto record = modelRecord(false, 147);  // UHF 400-480
         std::copy(record.begin(), record.end(), memory.begin() + image::kModelRecord);
-        memory[image::kExtensionOption] = 1;
+        memory[option::kBandExtension] = 1;
         QSignalSpy finished(&form, &QDialog::finished);
         form.show();
         control<QPushButton>(form, "CommandRead")->click();
@@ -209,6 +210,110 @@ private slots:
         QTest::qWait(20);  // no timer left to fire
         QCOMPARE(finished.size(), 1);
         QVERIFY(doubles->messages.shown.isEmpty());
+    }
+
+    // The end of a read: Cancel, Escape or the close box during the radio's pause after the
+    // final 'E' or before the closing tick completes the read (image, band, pages and the
+    // message agree); the same while the last block is still awaited leaves everything as
+    // it was.
+    void closingAtTheEndOfARead_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("atTheEnd");
+        for (const char* how : {"Cancel", "Escape", "close box"}) {
+            QTest::addRow("%s after the final E", how) << QString::fromLatin1(how) << true;
+            QTest::addRow("%s before the last block", how) << QString::fromLatin1(how) << false;
+        }
+    }
+    void closingAtTheEndOfARead() {
+        QFETCH(QString, how);
+        QFETCH(bool, atTheEnd);
+        ScopedWorkbench bench;
+        GlobalState& state = globalState();
+        state.TransferIsRead = true;
+        state.KeyPageOpen = true;
+        state.RadioImage = defaultImage();  // UHF 400-480
+        analyseModel(state);
+        const ImageBytes before = state.RadioImage;
+        FormProcess form;
+        auto& memory = port->radio.memory;
+        memory.fill(0x11);
+        const auto record = modelRecord(true, 4);  // VHF 150-174
+        std::copy(record.begin(), record.end(), memory.begin() + image::kModelRecord);
+        if (!atTheEnd) port->radio.dropBlock = image::kSize / 16 - 1;
+        QSignalSpy finished(&form, &QDialog::finished);
+        form.show();
+        control<QPushButton>(form, "CommandRead")->click();
+        port->pump();  // the whole exchange, up to the closing pause or the missing block
+        QCOMPARE(port->written.contains(QByteArray(1, 'E')), atTheEnd);
+        QVERIFY(finished.isEmpty());
+
+        if (how == QLatin1String("Cancel"))
+            control<QPushButton>(form, "CommandCancel")->click();
+        else if (how == QLatin1String("Escape"))
+            QTest::keyClick(&form, Qt::Key_Escape);
+        else
+            form.close();
+
+        QCOMPARE(finished.size(), 1);
+        QVERIFY(!form.isVisible());
+        if (atTheEnd) {
+            QCOMPARE(finished.first().first().toInt(), int(QDialog::Accepted));
+            QVERIFY(state.RadioImage == memory);
+            QCOMPARE(state.BandName, QStringLiteral("VHF"));
+            QCOMPARE(state.BandUpperMHz, 174);
+            QCOMPARE(bench.workbench.calls, (QStringList{"AnalyseModel", "AnalyseChannelInformation",
+                                                         "AnalyseKeySetting"}));
+            QCOMPARE(control<QLineEdit>(form, "TextShow")->text(), QStringLiteral("Read Data OK"));
+        } else {
+            QCOMPARE(finished.first().first().toInt(), int(QDialog::Rejected));
+            QVERIFY(state.RadioImage == before);
+            QCOMPARE(state.BandName, QStringLiteral("UHF"));
+            QVERIFY(bench.workbench.calls.isEmpty());
+            QVERIFY(control<QLineEdit>(form, "TextShow")->text().isEmpty());
+        }
+        QVERIFY(!port->isOpen());
+        QVERIFY(!state.TransferIsRead);
+        QVERIFY(!state.TransferSucceeded);
+        QTest::qWait(radiolink::kCloseAfterSuccessMs + 50);  // the closing tick finds nothing left
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(bench.workbench.calls.size(), atTheEnd ? 3 : 0);
+        QVERIFY(doubles->messages.shown.isEmpty());
+    }
+
+    // Progress reaches the window only from the event loop, after the link has sent its
+    // next frame: nothing paints while replies are handled, and a run of reports shows as
+    // one update with the latest figures.
+    void progressIsPaintedFromTheEventLoop() {
+        struct PaintCounter : QObject {
+            int paints = 0;
+            bool eventFilter(QObject*, QEvent* event) override {
+                if (event->type() == QEvent::Paint) ++paints;
+                return false;
+            }
+        };
+        globalState().TransferIsRead = true;
+        FormProcess form;
+        port->radio.dropBlock = 32;  // the read waits for the block at 0x200
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCoreApplication::processEvents();
+        auto* bar = control<QProgressBar>(form, "ProgressBar1");
+        auto* label = control<QLabel>(form, "LabelProcess");
+        PaintCounter counter;
+        bar->installEventFilter(&counter);
+        label->installEventFilter(&counter);
+        control<QPushButton>(form, "CommandRead")->click();
+        port->pump();  // 32 blocks in, each reported to the window
+        QCOMPARE(counter.paints, 0);
+        QCOMPARE(label->text(), QStringLiteral("Complete:0%"));
+        QCOMPARE(bar->value(), 0);
+        QTRY_COMPARE(label->text(), QStringLiteral("Complete:50%"));
+        QCOMPARE(bar->value(), bar->maximum() / 2);
+        QTRY_VERIFY(counter.paints > 0);
+        // The bar and the label once each, and perhaps once more for the window's own
+        // relayout after the click: never once per block.
+        QVERIFY2(counter.paints <= 4, qPrintable(QString::number(counter.paints)));
+        form.reject();
     }
 
     void closingUnstartedLeavesAWriteForTheNextOpener() {

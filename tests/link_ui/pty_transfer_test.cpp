@@ -27,7 +27,7 @@ ImageBytes patternImage(int salt) {
     for (int i = 0; i < 1024; ++i) bytes[size_t(i)] = uint8_t(i * 13 + salt);
     const auto record = modelRecord(false, 147);
     std::copy(record.begin(), record.end(), bytes.begin() + image::kModelRecord);
-    bytes[image::kExtensionOption] = 1;
+    bytes[option::kBandExtension] = 1;
     return bytes;
 }
 
@@ -96,7 +96,7 @@ private slots:
 
         GlobalState& state = globalState();
         state.RadioImage = patternImage(100);
-        state.RadioImage[image::kVoxLevel] = 0x37;
+        state.RadioImage[option::kVox] = 0x37;
         state.TransferIsRead = false;
         FormProcess form;
         QSignalSpy finished(&form, &QDialog::finished);
@@ -114,7 +114,7 @@ private slots:
         const QByteArray image(reinterpret_cast<const char*>(state.RadioImage.data()), 1024);
         const QByteArray old(reinterpret_cast<const char*>(before.data()), 1024);
         QCOMPARE(after.left(0x300), image.left(0x300));
-        QCOMPARE(uint8_t(after[image::kVoxLevel]), uint8_t(0x30));
+        QCOMPARE(uint8_t(after[option::kVox]), uint8_t(0x30));
         QCOMPARE(after.mid(0x300), old.mid(0x300));  // factory alignment untouched
     }
 

@@ -22,8 +22,8 @@ ImageBytes baseImage() {
         StoreFrequencyText(bytes, ChannelRecordOffset(c), QString::fromLatin1(text), ".");
         StoreFrequencyText(bytes, ChannelRecordOffset(c) + 4, QString::fromLatin1(text), ".");
     }
-    bytes[image::kSquelchLevel] = 3;
-    bytes[image::kKeyAssignment] = 0x00;
+    bytes[option::kSquelchLevel] = 3;
+    bytes[keys::kAssignment] = 0x00;
     std::fill_n(bytes.begin() + image::kPassword, image::kPasswordSize, 0xFF);
     return bytes;
 }
@@ -65,10 +65,10 @@ ImageBytes radioWith(Change change) {
             ChannelRecord(bytes, 0).setDecodeTone(ToneWord{0x2E, 0x03});  // 81.4 Hz
             break;
         case Squelch:
-            bytes[image::kSquelchLevel] = 5;
+            bytes[option::kSquelchLevel] = 5;
             break;
         case KeyPf1:
-            bytes[image::kKeyAssignment] = 0x01;
+            bytes[keys::kAssignment] = 0x01;
             break;
         case Password:
             passwordToBytes(QStringLiteral("1234"), bytes.data() + image::kPassword,

@@ -116,7 +116,7 @@ private slots:
         // The image is not touched by the read-back.
         ImageBytes expected;
         fillImage(expected, 9);
-        expected[image::kVoxLevel] &= 0xF0;
+        expected[option::kVox] &= 0xF0;
         QVERIFY(bench.state.RadioImage == expected);
         if (newPassword) QCOMPARE(bench.link.writtenBytes().mid(0x2F0, 3), QByteArray("42\xFF"));
     }
@@ -222,7 +222,7 @@ private slots:
             bench.state.EnglishMode = true;
             bench.state.EnglishMode = true;
             fillImage(bench.state.RadioImage, 6);
-            bench.state.RadioImage[image::kVoxLevel] = 0x35;
+            bench.state.RadioImage[option::kVox] = 0x35;
             bench.state.SoftwareData.fill(0xFF);
             bench.state.ProgramPassword = QStringLiteral("77");
             bench.link.setBackups(&store);
@@ -236,7 +236,7 @@ private slots:
             QCOMPARE(
                 bytes.mid(16, 1024),
                 QByteArray(reinterpret_cast<const char*>(bench.state.RadioImage.data()), 1024));
-            QCOMPARE(uint8_t(bytes[16 + image::kVoxLevel]), uint8_t(0x30));
+            QCOMPARE(uint8_t(bytes[16 + option::kVox]), uint8_t(0x30));
             QCOMPARE(bytes.mid(1040, 2), QByteArray("77"));  // programming password
             QCOMPARE(bytes.mid(1046, 2), QByteArray("88"));  // new password, pending
             QCOMPARE(uint8_t(bytes[1052]), uint8_t(0x55));

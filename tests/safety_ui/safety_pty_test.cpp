@@ -126,7 +126,7 @@ private slots:
         QCOMPARE(fileBytes(afterRead[0]), encodeDataFile(radio, safety::recordForSaving(state)));
 
         state.RadioImage = patternImage(90);
-        state.RadioImage[image::kVoxLevel] = 0x27;
+        state.RadioImage[option::kVox] = 0x27;
         QCOMPARE(transfer(false), int(QDialog::Accepted));
         QVERIFY(doubles->messages.shown.isEmpty());
         QVERIFY(sim.waitForExit(3000));
@@ -134,7 +134,7 @@ private slots:
         QCOMPARE(writes.size(), 1);
         const QByteArray written = fileBytes(writes[0]);
         QCOMPARE(written, encodeDataFile(state.RadioImage, safety::recordForSaving(state)));
-        QCOMPARE(uint8_t(written[16 + image::kVoxLevel]), uint8_t(0x20));
+        QCOMPARE(uint8_t(written[16 + option::kVox]), uint8_t(0x20));
         // What the radio now holds is what the backup says was sent.
         QCOMPARE(fileBytes(dump).left(0x300), written.mid(16, 0x300));
     }

@@ -1,7 +1,9 @@
 // The help files built beside the application and the help window that shows them.
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolButton>
@@ -39,7 +41,7 @@ private slots:
         QFETCH(QString, topic);
         QtHelpViewer viewer;
         const HelpPage page = viewer.resolve(file + QStringLiteral("::/HTML/") + topic);
-        QVERIFY2(page.problem.isEmpty(), qPrintable(page.problem));
+        QVERIFY2(page.found(), qPrintable(HelpWindowPresenter::problemText(page)));
         QFile html(QLatin1Char(':') + page.url.path());
         QVERIFY(html.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(html.readAll());
@@ -52,7 +54,7 @@ private slots:
             QtHelpViewer viewer;
             const HelpPage index =
                 viewer.resolve(helpFile(file) + QStringLiteral("::/HTML/index.htm"));
-            QVERIFY(index.problem.isEmpty());
+            QVERIFY(index.found());
             const QDir folder(QLatin1Char(':') + QFileInfo(index.url.path()).path());
             const auto pages = folder.entryList({QStringLiteral("*.htm")});
             QCOMPARE(pages.size(), 8);
@@ -76,11 +78,14 @@ private slots:
         const HelpPage noFile =
             viewer.resolve(QStringLiteral("/nowhere/KORVA-77_e.chm::/HTML/chinfo.htm"));
         QVERIFY(noFile.url.isEmpty());
-        QVERIFY(noFile.problem.contains(QStringLiteral("/nowhere/KORVA-77_e.chm")));
+        QCOMPARE(noFile.problem, HelpPage::Problem::NoHelpFile);
+        QCOMPARE(HelpWindowPresenter::problemText(noFile),
+                 QStringLiteral("The help file /nowhere/KORVA-77_e.chm cannot be opened."));
         const HelpPage noTopic =
             viewer.resolve(helpFile("KORVA-77_e.chm") + QStringLiteral("::/HTML/nothing.htm"));
         QVERIFY(noTopic.url.isEmpty());
-        QVERIFY(noTopic.problem.contains(QStringLiteral("nothing.htm")));
+        QCOMPARE(noTopic.problem, HelpPage::Problem::NoSuchTopic);
+        QVERIFY(HelpWindowPresenter::problemText(noTopic).contains(QStringLiteral("nothing.htm")));
 
         // A file that is no help file at all.
         QTemporaryDir folder;
@@ -88,18 +93,76 @@ private slots:
         QVERIFY(junk.open(QIODevice::WriteOnly));
         junk.write("not a help file");
         junk.close();
-        QVERIFY(!viewer.resolve(junk.fileName() + QStringLiteral("::/HTML/chinfo.htm"))
-                     .problem.isEmpty());
+        QCOMPARE(viewer.resolve(junk.fileName() + QStringLiteral("::/HTML/chinfo.htm")).problem,
+                 HelpPage::Problem::NoHelpFile);
+    }
+
+    // The help file ends at the last "::/": folders whose names hold "::" (or even "::/")
+    // still lead to the topic.
+    void helpFileInAFolderWithColons_data() {
+        QTest::addColumn<QString>("folderName");
+        QTest::newRow("double colon") << QStringLiteral("radio::tools");
+        QTest::newRow("double colon at the end") << QStringLiteral("radio::");
+        QTest::newRow("double colon before a folder") << QStringLiteral("radio::/HTML");
+    }
+    void helpFileInAFolderWithColons() {
+        QFETCH(QString, folderName);
+        QTemporaryDir scratch;
+        const QString folder = scratch.filePath(folderName);
+        QVERIFY(QDir().mkpath(folder));
+        const QString copy = folder + QStringLiteral("/KORVA-77_e.chm");
+        QVERIFY(QFile::copy(helpFile("KORVA-77_e.chm"), copy));
+        QtHelpViewer viewer;
+        const HelpPage page = viewer.resolve(copy + QStringLiteral("::/HTML/chinfo.htm"));
+        QVERIFY2(page.found(), qPrintable(HelpWindowPresenter::problemText(page)));
+        QCOMPARE(page.file, copy);
+        QCOMPARE(page.topic, QStringLiteral("/HTML/chinfo.htm"));
+        QVERIFY(QFile::exists(QLatin1Char(':') + page.url.path()));
+    }
+
+    // The viewer hands what it resolved to whatever the application gave it to show pages.
+    void viewerHandsPagesToItsPresenter() {
+        QList<HelpPage> shown;
+        QtHelpViewer viewer([&shown](const HelpPage& page) { shown << page; });
+        viewer.showTopic(helpFile("KORVA-77_e.chm") + QStringLiteral("::/HTML/keyassign.htm"));
+        viewer.showTopic(QStringLiteral("/nowhere/KORVA-77_e.chm::/HTML/keyassign.htm"));
+        QCOMPARE(shown.size(), 2);
+        QVERIFY(shown[0].found());
+        QVERIFY(shown[0].url.path().endsWith(QStringLiteral("/HTML/keyassign.htm")));
+        QCOMPARE(shown[1].problem, HelpPage::Problem::NoHelpFile);
+    }
+
+    // The platform layer offers seams to the rest of the program and depends on none of it.
+    void platformKnowsNothingOfTheProgram() {
+        QDirIterator files(QStringLiteral(KORVA_SOURCE_DIR "/platform"),
+                           {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        static const QRegularExpression include(QStringLiteral("^#include \"([^/\"]+)/"),
+                                                QRegularExpression::MultilineOption);
+        int checked = 0;
+        while (files.hasNext()) {
+            QFile file(files.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(file.readAll());
+            for (auto match = include.globalMatch(text); match.hasNext();) {
+                const QString folder = match.next().captured(1);
+                QVERIFY2(folder == QLatin1String("platform"),
+                         qPrintable(file.fileName() + " includes from " + folder + "/"));
+            }
+            ++checked;
+        }
+        QVERIFY(checked > 0);
     }
 
     void helpWindowShowsTopicsWithHistory() {
         ScopedDoubles doubles;
         globalState().EnglishMode = true;
         QWidget owner;
-        QtHelpViewer viewer;
-        viewer.setOwner(&owner);
+        HelpWindowPresenter presenter;
+        QtHelpViewer viewer([&presenter](const HelpPage& page) { presenter(page); });
+        presenter.setOwner(&owner);
         viewer.showTopic(helpFile("KORVA-77_e.chm") + QStringLiteral("::/HTML/chinfo.htm"));
-        HelpWindow* window = viewer.window();
+        HelpWindow* window = presenter.window();
         QVERIFY(window);
         QVERIFY(window->isVisible());
         QCOMPARE(window->parentWidget(), &owner);
@@ -110,7 +173,7 @@ private slots:
 
         // The same window shows the next topic; Back returns to the first.
         viewer.showTopic(helpFile("KORVA-77_e.chm") + QStringLiteral("::/HTML/keyassign.htm"));
-        QCOMPARE(viewer.window(), window);
+        QCOMPARE(presenter.window(), window);
         QCOMPARE(browser->documentTitle(), QStringLiteral("Key Setting"));
         auto* back = window->findChild<QToolButton*>(QStringLiteral("HelpBack"));
         QVERIFY(back->isEnabled());
@@ -127,11 +190,12 @@ private slots:
 
     void chineseHelpFileIsInChinese() {
         ScopedDoubles doubles;
-        QtHelpViewer viewer;
+        HelpWindowPresenter presenter;
+        QtHelpViewer viewer([&presenter](const HelpPage& page) { presenter(page); });
         viewer.showTopic(helpFile("KORVA-77_c.chm") + QStringLiteral("::/HTML/optfeatures.htm"));
-        QCOMPARE(viewer.window()->windowTitle(), QStringLiteral("KORVA-77 帮助"));
-        QCOMPARE(viewer.window()->browser()->documentTitle(), QStringLiteral("功能设定"));
-        viewer.window()->close();
+        QCOMPARE(presenter.window()->windowTitle(), QStringLiteral("KORVA-77 帮助"));
+        QCOMPARE(presenter.window()->browser()->documentTitle(), QStringLiteral("功能设定"));
+        presenter.window()->close();
     }
 };
 KORVA_TEST(HelpTest);
