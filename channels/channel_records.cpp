@@ -1,6 +1,7 @@
 #include "channels/channel_records.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/value_helpers.h"
 #include "platform/platform.h"
@@ -165,6 +166,25 @@ QString NormaliseFrequencyText(const QString& text, const QString& decimalSepara
     return result;
 }
 
+namespace {
+
+// A frequency inside the band keeps the text typed, unless the stored value (read back from
+// that text the way the image is written) would differ from the value checked: a text the
+// box's reading accepts but the storing reading does not ("\f\f 169" read as 169 by the
+// system's reading, as 0 when stored) is replaced by the checked value's own text, so that
+// what is stored is always the frequency that passed the check.
+QString textStoringAs(const QString& text, double mhz, const QString& separator) {
+    const qint64 steps = std::llround(mhz * frequency::kStepsPerMHz);
+    const std::optional<qint64> stored =
+        FrequencyValue(NormaliseFrequencyText(text, separator), separator);
+    if (stored && *stored == steps) return text;
+    const qint64 fraction = steps % frequency::kStepsPerMHz;
+    return QString::number(steps / frequency::kStepsPerMHz) + separator +
+           QStringLiteral("%1").arg(fraction, frequency::kDecimals, 10, QLatin1Char('0'));
+}
+
+}  // namespace
+
 QString CheckFrequencyEntry(const QString& text, int upperMHz, NumberReading reading,
                             const GlobalState& state, const QString& title) {
     const QString& separator = state.DecimalSeparator;
@@ -176,7 +196,7 @@ QString CheckFrequencyEntry(const QString& text, int upperMHz, NumberReading rea
     else if (*mhz > upperMHz)
         edge = upperMHz;
     else
-        return text;
+        return textStoringAs(text, *mhz, separator);
     platform::messages().show(title,
                               state.EnglishMode ? QStringLiteral("Frequency is out of range!")
                                                 : QStringLiteral("频率超出范围！"),

@@ -496,6 +496,11 @@ private slots:
             << QByteArray(2, '\xFF') << 0;
         QTest::newRow("above working limit")
             << "500" << false << "480.00000" << QByteArray("\x00\x00\x00\x48", 4) << encode << 1;
+        // The system's reading skips leading white space that the stored reading does not:
+        // the frequency that passed the check is the one stored, never 0.
+        QTest::newRow("form feeds before the number")
+            << QString(QString(12, QChar(0x0C)) + QStringLiteral(" 0469")) << false << "469.00000"
+            << QByteArray("\x00\x00\x90\x46", 4) << encode << 0;
     }
     void transmitCommit() {
         QFETCH(QString, text);
