@@ -15,7 +15,7 @@
 //                scanAdd, raw byte(k)/setByte(k, v).
 //   Scan bits:   ScanBitLocation(n), ScanBitIsSet, SetScanBit, ClearScanBit, WriteScanBit.
 //   Frequencies: FrequencyText(image, fieldOffset, sep)      stored BCD -> "462.55000"
-//                FrequencyIsValid(text, reading, sep)         reads as 50..520 MHz
+//                FrequencyIsValid(text, reading, sep)         reads as 50..530 MHz
 //                ShownFrequencyText(image, fieldOffset, sep)  the text, or "" if not valid
 //                ChannelIsEmpty(image, c)                     receive frequency not valid
 //                FrequencyValue(text, sep)                    10 Hz steps, halves to even
@@ -162,7 +162,7 @@ void WriteScanBit(ImageBytes& image, int n, bool on);
 // as a decimal number, with the separator after b2's high nibble. 462.55 MHz gives
 // "462.55000"; an erased field gives "FF15.1515151515".
 QString FrequencyText(const ImageBytes& image, int fieldOffset, const QString& decimalSeparator);
-// The reading succeeds and gives 50..520 MHz inclusive.
+// The reading succeeds and gives 50..530 MHz inclusive.
 bool FrequencyIsValid(const QString& text, NumberReading reading, const QString& decimalSeparator);
 // FrequencyText when it is valid, otherwise "" (how an empty channel or transmit side shows).
 QString ShownFrequencyText(const ImageBytes& image, int fieldOffset,

@@ -430,7 +430,7 @@ QString bandText(int lower, int upper) { return QStringLiteral("%1-%2 MHz").arg(
 // Reads the settings of one row; the reader holds the reason when it cannot be taken.
 ChannelSettings readRow(RowReader& row, const BandLimits& band) {
     ChannelSettings s;
-    // A stored frequency outside 50..520 MHz shows as empty, so no band reaches past it.
+    // A stored frequency outside 50..530 MHz shows as empty, so no band reaches past it.
     BandLimits limits = band;
     limits.lowerMHz = std::max(limits.lowerMHz, frequency::kValidLowestMHz);
     limits.upperMHz = std::min(limits.upperMHz, frequency::kValidHighestMHz);
