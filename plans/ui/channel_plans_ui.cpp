@@ -108,15 +108,26 @@ void importChannels() {
                     FormImportPreview::Kind::Import);
 }
 
-void exportChannels() {
-    workbench().FreshData();
+namespace {
+
+// The save dialog of an export: a file of the given kind, proposed beside the current data
+// file with the same name.
+FileChoice chooseExportFile(const QString& title, const QString& filter, const QString& suffix) {
     FileDialogs::Request request;
     request.save = true;
-    request.title = pick("Export Channels", "导出信道");
-    request.filter = QStringLiteral("CSV (*.csv)");
-    request.defaultSuffix = QStringLiteral("csv");
-    request.initialPath = besideCurrentFile(QStringLiteral("csv"));
-    const FileChoice choice = platform::fileDialogs().chooseFile(request);
+    request.title = title;
+    request.filter = filter;
+    request.defaultSuffix = suffix;
+    request.initialPath = besideCurrentFile(suffix);
+    return platform::fileDialogs().chooseFile(request);
+}
+
+}  // namespace
+
+void exportChannels() {
+    workbench().FreshData();
+    const FileChoice choice = chooseExportFile(pick("Export Channels", "导出信道"),
+                                               QStringLiteral("CSV (*.csv)"), QStringLiteral("csv"));
     if (choice.cancelled()) return;
 
     QSaveFile file(choice.path);
@@ -298,13 +309,8 @@ void printSheet() {
 
 void exportPdf() {
     workbench().FreshData();
-    FileDialogs::Request request;
-    request.save = true;
-    request.title = pick("Export PDF", "导出PDF");
-    request.filter = QStringLiteral("PDF (*.pdf)");
-    request.defaultSuffix = QStringLiteral("pdf");
-    request.initialPath = besideCurrentFile(QStringLiteral("pdf"));
-    const FileChoice choice = platform::fileDialogs().chooseFile(request);
+    const FileChoice choice = chooseExportFile(pick("Export PDF", "导出PDF"),
+                                               QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
     if (choice.cancelled()) return;
     QString reason;
     if (!writeSheetPdf(choice.path, &reason))
