@@ -18,20 +18,7 @@
 #include "core/ui/page_window.h"
 #include "shell/mdi_form_main.h"
 #include "support/doubles.h"
-
-// Runs the action on the next modal window as soon as it is shown.
-inline void onNextModal(std::function<void(QWidget*)> action) {
-    auto* poll = new QTimer(qApp);
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, action] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible()) return;
-        poll->stop();
-        poll->deleteLater();
-        action(modal);
-    });
-    poll->start();
-}
+#include "support/next_modal.h"
 
 struct EditingFixture {
     ScopedDoubles doubles;

@@ -23,26 +23,13 @@
 #include "plans/ui/form_import_preview.h"
 #include "shell/mdi_form_main.h"
 #include "support/doubles.h"
+#include "support/next_modal.h"
 #include "support/recording_workbench.h"
 #include "support/test_registry.h"
 
 namespace {
 
 const QString kPreset = QStringLiteral(KORVA_SOURCE_DIR "/presets/pmr446.csv");
-
-// Runs the action on the next modal window once it shows.
-void onNextModal(std::function<void(QWidget*)> action) {
-    auto* poll = new QTimer(qApp);
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, action] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible()) return;
-        poll->stop();
-        poll->deleteLater();
-        action(modal);
-    });
-    poll->start();
-}
 
 // Answers the next preview with its OK or Cancel button, keeping what it showed.
 struct PreviewSeen {

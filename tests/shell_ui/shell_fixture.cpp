@@ -19,19 +19,6 @@ bool writeStartupFile(const QString& folder, bool vhf, uint8_t bandCode) {
     return file.open(QIODevice::WriteOnly) && file.write(startupFileBytes(vhf, bandCode)) == 1041;
 }
 
-void onNextModal(std::function<void(QWidget*)> action) {
-    auto* poll = new QTimer(qApp);
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, action] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible()) return;
-        poll->stop();
-        poll->deleteLater();
-        action(modal);
-    });
-    poll->start();
-}
-
 void closeNextModal(QString* name) {
     onNextModal([name](QWidget* modal) {
         if (name) *name = modal->objectName();

@@ -10,6 +10,7 @@
 
 #include "core/global_state.h"
 #include "support/doubles.h"
+#include "support/next_modal.h"
 
 class MDIFormMain;
 
@@ -19,9 +20,6 @@ QByteArray startupFileBytes(bool vhf, uint8_t bandCode);
 // Writes Init.dat into the folder; returns false when it cannot.
 bool writeStartupFile(const QString& folder, bool vhf = false, uint8_t bandCode = 147);
 
-// Runs the action on the next modal window as soon as it is shown (polling, so that it
-// also works when the window opens after a while). Call before the command that opens it.
-void onNextModal(std::function<void(QWidget*)> action);
 
 // Closes the next modal window, recording its object name.
 void closeNextModal(QString* name = nullptr);
