@@ -30,13 +30,7 @@ void fillImage(GlobalState& state, int salt) {
 }
 
 // The frames of a complete read after the handshake, as the link must send them.
-QList<QByteArray> expectedReadFrames() {
-    QList<QByteArray> frames{entryFrame(), byte(kIdentify), byte(kAck)};
-    for (int address = 0; address < 0x400; address += 16)
-        frames << readRequest(address) << byte(kAck);
-    frames << byte(kEnd);
-    return frames;
-}
+QList<QByteArray> expectedReadFrames() { return expectedReadSession(kReadEnd); }
 
 }  // namespace
 

@@ -35,13 +35,7 @@ QList<QByteArray> expectedWriteFrames(const ImageBytes& bytes) {
     return frames;
 }
 
-QList<QByteArray> expectedReadBackFrames() {
-    QList<QByteArray> frames{entryFrame(), byte(kIdentify), byte(kAck)};
-    for (int address = 0; address < 0x300; address += 16)
-        frames << readRequest(address) << byte(kAck);
-    frames << byte(kEnd);
-    return frames;
-}
+QList<QByteArray> expectedReadBackFrames() { return expectedReadSession(kWriteEnd); }
 
 QByteArray fileBytes(const QString& path) {
     QFile file(path);

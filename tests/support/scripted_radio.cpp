@@ -17,6 +17,14 @@ QByteArray readRequest(int address) {
     return frame;
 }
 
+QList<QByteArray> expectedReadSession(int end) {
+    const QByteArray ack(1, ch(kAck));
+    QList<QByteArray> frames{entryFrame(), QByteArray(1, ch(kIdentify)), ack};
+    for (int address = 0; address < end; address += 16) frames << readRequest(address) << ack;
+    frames << QByteArray(1, ch(kEnd));
+    return frames;
+}
+
 QByteArray dataBlock(int address, const uint8_t* bytes) {
     QByteArray frame;
     frame.append(ch(kDataBlock)).append(ch(address >> 8)).append(ch(address)).append(ch(16));

@@ -124,4 +124,8 @@ struct LinkBench {
 // Frame builders.
 QByteArray entryFrame();
 QByteArray readRequest(int address);
+// What the link sends in a whole reading session: the entry frame, the identification
+// request and its acknowledgement, a read request and an acknowledgement for every block
+// below end, and the final 'E'.
+QList<QByteArray> expectedReadSession(int end);
 QByteArray dataBlock(int address, const uint8_t* bytes);
