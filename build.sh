@@ -93,6 +93,7 @@ fuzz)
         [ -f "fuzz/$t.dict" ] && dict=(-dict="fuzz/$t.dict")
         mkdir -p "$fuzz_dir/fuzz/corpus/$t" "$fuzz_dir/fuzz/artifacts"
         LSAN_OPTIONS=suppressions=$PWD/tests/support/lsan.supp \
+            KORVA_FUZZ_RATE_SECONDS=${KORVA_FUZZ_RATE_SECONDS:-60} \
             "$fuzz_dir/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
             -print_final_stats=1 -artifact_prefix="$fuzz_dir/fuzz/artifacts/$t-" "${dict[@]}" \
             "$fuzz_dir/fuzz/corpus/$t" "fuzz/corpus/$t"

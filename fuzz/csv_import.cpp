@@ -30,6 +30,7 @@ bool insidePlannedChannel(int address, const QSet<int>& channels) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    countExecution(size);
     FuzzInput in(data, size);
     const uint8_t options = in.byte();
     const int start = 1 + in.below(16);

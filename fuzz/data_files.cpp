@@ -243,6 +243,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    countExecution(size);
     const bool english = size % 2;
     openAsDataFile(data, size, english);
     loadAsStartupFile(data, size, !english);

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <unistd.h>
 
 // The sanitizer's defaults for every target (ASAN_OPTIONS adds to or overrides them);
 // defined here, so each target includes this header from its one source file.
@@ -60,3 +62,75 @@ private:
     const uint8_t* data_;
     size_t size_;
 };
+
+// A long run's own account of its speed and memory. With KORVA_FUZZ_RATE_SECONDS=N in the
+// environment, every N seconds of the process's CPU time one line on standard error gives
+// the executions so far, the executions per CPU-second and per wall-clock second over that
+// stretch, the mean length of the inputs run in it, and the resident memory. Per
+// CPU-second is the figure to compare along a run: it does not fall when other work shares
+// the machine. libFuzzer's own exec/s is an average since the start, which hides a
+// slowdown for a long time.
+class RunRate {
+public:
+    RunRate() {
+        const char* value = std::getenv("KORVA_FUZZ_RATE_SECONDS");
+        period_ = value ? std::atof(value) : 0;
+        last_ = {cpuSeconds(), wallSeconds(), 0};
+    }
+
+    void count(size_t size) {
+        ++executions_;
+        bytes_ += size;
+        if (period_ <= 0 || executions_ % 64 != 0) return;
+        const double cpu = cpuSeconds();
+        if (cpu - last_.cpu < period_) return;
+        const double wall = wallSeconds();
+        const unsigned long long done = executions_ - last_.executions;
+        std::fprintf(stderr,
+                     "RATE cpu_s: %.1f execs: %llu exec/cpu_s: %.0f exec/wall_s: %.0f "
+                     "mean_len: %.0f rss_mb: %ld\n",
+                     cpu, executions_, double(done) / (cpu - last_.cpu),
+                     double(done) / (wall - last_.wall), double(bytes_) / double(done),
+                     residentMegabytes());
+        last_ = {cpu, wall, executions_};
+        bytes_ = 0;
+    }
+
+private:
+    struct Mark {
+        double cpu;
+        double wall;
+        unsigned long long executions;
+    };
+
+    static double cpuSeconds() {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+    }
+    static double wallSeconds() {
+        timespec t{};
+        clock_gettime(CLOCK_MONOTONIC, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+    }
+    static long residentMegabytes() {
+        long pages = 0;
+        if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+            long size = 0;
+            if (std::fscanf(f, "%ld %ld", &size, &pages) != 2) pages = 0;
+            std::fclose(f);
+        }
+        return pages * sysconf(_SC_PAGESIZE) / (1024 * 1024);
+    }
+
+    double period_ = 0;
+    unsigned long long executions_ = 0;
+    unsigned long long bytes_ = 0;  // input bytes run since the last line
+    Mark last_{};
+};
+
+// Every target calls this first thing in LLVMFuzzerTestOneInput.
+inline void countExecution(size_t size) {
+    static RunRate rate;
+    rate.count(size);
+}

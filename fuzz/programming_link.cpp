@@ -240,6 +240,7 @@ void step(World& w, ProgrammingLink& link) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    countExecution(size);
     FuzzInput in(data, size);
     World w(in);
     platform::setMessages(&w.answers);

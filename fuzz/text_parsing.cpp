@@ -162,6 +162,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    countExecution(size);
     FuzzInput in(data, size);
     const uint8_t mode = in.byte();
     const QString sep = (mode & 1) ? QStringLiteral(",") : QStringLiteral(".");
