@@ -17,10 +17,14 @@
 //   stacks, which is never freed, grows by some 40 KB an execution and slows every lookup.
 //   To see whole allocation stacks when reproducing a finding, run its input alone with
 //   ASAN_OPTIONS=malloc_context_size=30.
-// - A 16 MB quarantine of freed memory (about a hundred executions' worth) instead of
-//   256 MB, so that a long run stays small.
+// - A 1 MB quarantine of freed memory instead of 256 MB: it still holds everything one
+//   execution frees, so a use after free within an execution is caught, and a long run
+//   stays small and fast. A larger quarantine hands freed blocks back in an order ever
+//   further from the order they were taken in; the allocator's reuse loses its locality
+//   and the same inputs run a third slower after ten minutes (16 MB) than in a fresh
+//   process. With 1 MB a long-lived process runs them as fast as a fresh one.
 extern "C" __attribute__((used, visibility("default"))) const char* __asan_default_options() {
-    return "malloc_context_size=2:quarantine_size_mb=16";
+    return "malloc_context_size=2:quarantine_size_mb=1";
 }
 
 #define KORVA_FUZZ_CHECK(condition, ...)                                          \
