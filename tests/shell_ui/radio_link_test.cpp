@@ -33,6 +33,35 @@ QStringList entries(const QComboBox* list) {
     return texts;
 }
 
+// Starts the simulator holding the given memory, for one session; empty when it runs,
+// otherwise why not.
+QString startSimulatorWith(const ImageBytes& radio, const QTemporaryDir& files,
+                           RadioSimProcess& sim) {
+    const QString file = files.filePath(QStringLiteral("radio.rdat"));
+    QString reason;
+    if (!writeDataFile(file, radio, defaultSoftwareRecord(), reason)) return reason;
+    if (!sim.start({"--image", file, "--exit-after", "1"})) return sim.error();
+    return {};
+}
+
+// The settings of an English main window whose COM1 is the simulator's port.
+QMap<QString, QString> settingsForSimulator(const RadioSimProcess& sim) {
+    return {{QStringLiteral("Language"), QStringLiteral("True")},
+            {QStringLiteral("ComPort"), QStringLiteral("1")},
+            {QStringLiteral("Ports/COM1"), sim.device()}};
+}
+
+// Answers the transfer window that Ctrl+R opens by clicking Read; it is closed after 15 s
+// at the latest, so that a transfer that does not end never leaves a test hanging.
+void clickReadInTheNextTransferWindow(QString* shown = nullptr) {
+    onNextModal([shown](QWidget* process) {
+        if (shown) *shown = process->objectName();
+        QTimer::singleShot(15000, process, &QWidget::close);
+        QTest::mouseClick(process->findChild<QPushButton*>(QStringLiteral("CommandRead")),
+                          Qt::LeftButton);
+    });
+}
+
 }  // namespace
 
 class RadioLinkTest : public QObject {
@@ -63,28 +92,18 @@ private slots:
         const auto vhf = modelRecord(true, 1);  // VHF 136-174
         std::copy(vhf.begin(), vhf.end(), radio.begin() + image::kModelRecord);
         radio[option::kTimeOutTimer] = 41;  // out of range: the page puts it right
-        const QString file = files.filePath(QStringLiteral("radio.rdat"));
-        QString reason;
-        QVERIFY2(writeDataFile(file, radio, defaultSoftwareRecord(), reason), qPrintable(reason));
         RadioSimProcess sim(kSimulator);
-        QVERIFY2(sim.start({"--image", file, "--exit-after", "1"}), qPrintable(sim.error()));
+        const QString failure = startSimulatorWith(radio, files, sim);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
-        MainWindowFixture fixture({{QStringLiteral("Language"), QStringLiteral("True")},
-                                   {QStringLiteral("ComPort"), QStringLiteral("1")},
-                                   {QStringLiteral("Ports/COM1"), sim.device()}});
+        MainWindowFixture fixture(settingsForSimulator(sim));
         QVERIFY(fixture.start());
         MDIFormMain& window = *fixture.window;
         window.findChild<QAction*>(QStringLiteral("MenuOption"))->trigger();
         QVERIFY(globalState().OptionPageOpen);
 
         QString shown;
-        onNextModal([&shown](QWidget* process) {
-            shown = process->objectName();
-            // Never left hanging: a transfer that does not end is given up.
-            QTimer::singleShot(15000, process, &QWidget::close);
-            QTest::mouseClick(process->findChild<QPushButton*>(QStringLiteral("CommandRead")),
-                              Qt::LeftButton);
-        });
+        clickReadInTheNextTransferWindow(&shown);
         QTest::keyClick(&window, Qt::Key_R, Qt::ControlModifier);  // returns once it closed
 
         QCOMPARE(shown, QStringLiteral("FormProcess"));
@@ -108,16 +127,12 @@ private slots:
         QTemporaryDir files;
         ImageBytes radio = defaultImage();
         StoreFrequency(radio, ChannelRecordOffset(2) + record::kRxFrequency, 46255000);
-        radio[306] = 0x52;  // the key byte: PF1 Scan, PF2 Power
-        const QString file = files.filePath(QStringLiteral("radio.rdat"));
-        QString reason;
-        QVERIFY2(writeDataFile(file, radio, defaultSoftwareRecord(), reason), qPrintable(reason));
+        radio[keys::kAssignment] = 0x52;  // PF1 Scan, PF2 Power
         RadioSimProcess sim(kSimulator);
-        QVERIFY2(sim.start({"--image", file, "--exit-after", "1"}), qPrintable(sim.error()));
+        const QString failure = startSimulatorWith(radio, files, sim);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
-        MainWindowFixture fixture({{QStringLiteral("Language"), QStringLiteral("True")},
-                                   {QStringLiteral("ComPort"), QStringLiteral("1")},
-                                   {QStringLiteral("Ports/COM1"), sim.device()}});
+        MainWindowFixture fixture(settingsForSimulator(sim));
         QVERIFY(fixture.start());
         MDIFormMain& window = *fixture.window;
         window.closeAllChildren();
@@ -129,11 +144,7 @@ private slots:
         auto* pf2 = window.findChild<QComboBox*>(QStringLiteral("ComboKeySet1"));
         QVERIFY(pf1 && pf2);
 
-        onNextModal([](QWidget* process) {
-            QTimer::singleShot(15000, process, &QWidget::close);
-            QTest::mouseClick(process->findChild<QPushButton*>(QStringLiteral("CommandRead")),
-                              Qt::LeftButton);
-        });
+        clickReadInTheNextTransferWindow();
         QTest::keyClick(&window, Qt::Key_R, Qt::ControlModifier);
         QVERIFY2(fixture.doubles.messages.shown.isEmpty(),
                  qPrintable(fixture.doubles.messages.texts().join(QLatin1Char('\n'))));
