@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "core/careful_files.h"
 #include "core/data_files.h"
 
 namespace cli {
@@ -16,10 +17,15 @@ bool loadDataFile(const QString& path, LoadedFile* file, QString* reason) {
         *reason = pick("is a folder, not a data file", "是文件夹，不是数据文件");
         return false;
     }
+    // Regular files only, opened without blocking: a FIFO or a device is refused at once.
     QByteArray bytes;
     QString systemReason;
-    if (!readDataFile(path, bytes, systemReason)) {
-        *reason = pick("cannot be read: %1", "无法读取：%1").arg(systemReason);
+    files::ReadFailure failure = files::ReadFailure::None;
+    if (!files::readFileCarefully(path, data_file::kDataFileSize, files::OverLimit::TakeFirst,
+                                  bytes, systemReason, failure)) {
+        *reason = failure == files::ReadFailure::NotRegular
+                      ? systemReason
+                      : pick("cannot be read: %1", "无法读取：%1").arg(systemReason);
         return false;
     }
     if (bytes.size() < data_file::kSignatureCheckedSize ||
@@ -55,6 +61,8 @@ bool canCreate(const QString& path, QString* reason) {
         *reason = pick("is a folder", "是文件夹");
         return false;
     }
+    // A FIFO, a device or a socket is never replaced by a data file.
+    if (!files::checkWriteTarget(path, {}, *reason)) return false;
     const QFileInfo folder(info.absolutePath());
     if (!folder.isDir()) {
         *reason = pick("the folder %1 does not exist", "文件夹 %1 不存在").arg(folder.filePath());

@@ -1,10 +1,9 @@
 // korva77-cli export: the channels of a data file as CSV in the generic format of the
 // common open-source radio programmer, to a file or standard output.
-#include <QSaveFile>
-
 #include "cli/command.h"
 #include "cli/data_file_io.h"
 #include "cli/report.h"
+#include "core/careful_files.h"
 #include "plans/channel_csv.h"
 
 namespace cli {
@@ -26,10 +25,9 @@ int run(const Invocation& invocation) {
                         pick("cannot be written", "无法写入"));
         return kSuccess;
     }
-    QSaveFile target(output);
-    if (!target.open(QIODevice::WriteOnly) || target.write(csv) != csv.size() || !target.commit())
-        return fail(kFileError, output,
-                    pick("cannot be written: %1", "无法写入：%1").arg(target.errorString()));
+    // Whole or not at all: on a full disk the previous file stays as it was.
+    if (!files::writeWholeFile(output, csv, reason, {path}))
+        return fail(kFileError, output, pick("cannot be written: %1", "无法写入：%1").arg(reason));
     note(pick("exported the channels of %1 to %2", "已将 %1 的信道导出到 %2").arg(path, output));
     return kSuccess;
 }

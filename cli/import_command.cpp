@@ -2,11 +2,12 @@
 // their Location names (all of them in 1..16), otherwise in file order from channel 1, or
 // from --start N in file order. A row that cannot be taken is listed on standard error;
 // then nothing is written unless --partial asks for the rows that can be.
-#include <QFile>
+#include <QFileInfo>
 
 #include "cli/command.h"
 #include "cli/data_file_io.h"
 #include "cli/report.h"
+#include "core/careful_files.h"
 #include "core/data_files.h"
 #include "core/default_image.h"
 #include "core/radio_image.h"
@@ -20,26 +21,24 @@ namespace {
 constexpr qint64 kLargestCsv = 4 * 1024 * 1024;
 
 bool readCsv(const QString& path, QByteArray* bytes, QString* reason) {
-    QFile file(path);
-    if (!file.exists()) {
+    if (!QFileInfo::exists(path)) {
         *reason = pick("no such file", "文件不存在");
         return false;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        *reason = pick("cannot be read: %1", "无法读取：%1").arg(file.errorString());
-        return false;
-    }
-    *bytes = file.read(kLargestCsv + 1);
-    if (file.error() != QFileDevice::NoError) {
-        *reason = pick("cannot be read: %1", "无法读取：%1").arg(file.errorString());
-        return false;
-    }
-    if (bytes->size() > kLargestCsv) {
+    // Regular files only, without blocking, never read past the limit (/dev/zero, a FIFO).
+    QString systemReason;
+    files::ReadFailure failure = files::ReadFailure::None;
+    if (files::readFileCarefully(path, kLargestCsv, files::OverLimit::Refuse, *bytes,
+                                 systemReason, failure))
+        return true;
+    if (failure == files::ReadFailure::OverLimit)
         *reason = pick("larger than %1 bytes: not a channel plan", "大于 %1 字节：不是信道计划")
                       .arg(kLargestCsv);
-        return false;
-    }
-    return true;
+    else if (failure == files::ReadFailure::NotRegular)
+        *reason = systemReason;
+    else
+        *reason = pick("cannot be read: %1", "无法读取：%1").arg(systemReason);
+    return false;
 }
 
 QString rowName(const PlanRow& row) {

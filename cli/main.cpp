@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "cli/command.h"
+#include "cli/file_roles.h"
 #include "cli/port_choice.h"
 #include "cli/report.h"
 #include "core/global_state.h"
@@ -194,6 +195,7 @@ int dispatch(const QStringList& arguments, const QElapsedTimer& clock) {
                               name);
     }
     setQuiet(global.quiet);
+    if (const int status = refuseSharedFiles(invocation, definition->options())) return status;
     ReadOnlySettings settings;
     invocation.settings = &settings;
     return definition->run(invocation);

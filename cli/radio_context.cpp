@@ -13,15 +13,18 @@ int RadioContext::prepare(const Invocation& invocation) {
     if (!choosePort(invocation.value("port"), *invocation.settings, &port_, &error))
         return usageError(error, invocation.command);
     if (!invocation.global.tracePath.isEmpty()) {
-        trace_ = std::make_unique<QFile>(invocation.global.tracePath);
-        if (!trace_->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        // The data file of the command is never the trace: refused before anything is
+        // written (the command line's files were already compared as it started).
+        trace_ = std::make_unique<files::StreamFileWriter>();
+        QString reason;
+        if (!trace_->open(invocation.global.tracePath, files::StreamFileWriter::Mode::Replace,
+                          reason, invocation.positional) ||
+            !trace_->write(QStringLiteral("# korva77-cli %1 on %2\n")
+                               .arg(invocation.command, port_.label)
+                               .toUtf8(),
+                           reason))
             return fail(kFileError, invocation.global.tracePath,
-                        pick("cannot write the trace: %1", "无法写入跟踪文件：%1")
-                            .arg(trace_->errorString()));
-        trace_->write(QStringLiteral("# korva77-cli %1 on %2\n")
-                          .arg(invocation.command, port_.label)
-                          .toUtf8());
-        trace_->flush();
+                        pick("cannot write the trace: %1", "无法写入跟踪文件：%1").arg(reason));
     }
     progress_ = std::make_unique<ProgressPrinter>(
         ProgressPrinter::modeFor(invocation.global.progress, invocation.global.quiet,

@@ -1,11 +1,11 @@
 #pragma once
 // What a radio command sets up around its transfers: the port chosen by --port or the
 // settings, the --trace file (one per run, every pass of the run in it) and the progress.
-#include <QFile>
 #include <memory>
 
 #include "cli/command.h"
 #include "cli/radio_session.h"
+#include "core/careful_files.h"
 
 namespace cli {
 
@@ -20,7 +20,7 @@ public:
 private:
     const Invocation* invocation_ = nullptr;
     PortChoice port_;
-    std::unique_ptr<QFile> trace_;
+    std::unique_ptr<files::StreamFileWriter> trace_;
     std::unique_ptr<ProgressPrinter> progress_;
 };
 

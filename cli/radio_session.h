@@ -13,13 +13,13 @@
 // the data read for a comparison) as the window's transfers do.
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QString>
 #include <memory>
 
 #include "cli/port_choice.h"
 #include "cli/progress.h"
 #include "cli/tracing_port.h"
+#include "core/careful_files.h"
 #include "core/global_state.h"
 #include "link/programming_link.h"
 #include "link/qt_link_timer.h"
@@ -32,7 +32,7 @@ namespace cli {
 struct LinkSetup {
     PortChoice port;
     ReadOnlySettings* settings = nullptr;
-    QFile* trace = nullptr;  // nullptr: no trace
+    files::StreamFileWriter* trace = nullptr;  // nullptr: no trace
     const QElapsedTimer* clock = nullptr;
     int timeoutRounds = 1;
     bool acceptModelMismatch = false;

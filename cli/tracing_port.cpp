@@ -1,8 +1,12 @@
 #include "cli/tracing_port.h"
 
+#include "cli/report.h"
+#include "core/global_state.h"
+
 namespace cli {
 
-TracingPort::TracingPort(SerialPort& port, QFile* trace, const QElapsedTimer& clock)
+TracingPort::TracingPort(SerialPort& port, files::StreamFileWriter* trace,
+                         const QElapsedTimer& clock)
     : port_(port), trace_(trace), clock_(clock) {
     port_.setListener(this);
 }
@@ -78,9 +82,16 @@ void TracingPort::line(char direction, const QByteArray& bytes) {
     put(text);
 }
 
+// Each line is on the disk before the transfer goes on. A trace that cannot be written is
+// named once on standard error; the transfer itself goes on, the radio must not be left
+// half-programmed for the sake of its trace.
 void TracingPort::put(const QByteArray& text) {
-    trace_->write(text);
-    trace_->flush();
+    if (traceFailed_) return;
+    QString reason;
+    if (trace_->write(text, reason)) return;
+    traceFailed_ = true;
+    fail(kFileError, trace_->path(),
+         pick("cannot write the trace: %1", "无法写入跟踪文件：%1").arg(reason));
 }
 
 QString traceTimestamp(qint64 ms) {

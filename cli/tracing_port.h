@@ -7,8 +7,8 @@
 // ">" goes to the radio, "<" comes from it. Lines starting with "#" say what happened to the
 // port (opened, closed, failed, input dropped before an entry frame).
 #include <QElapsedTimer>
-#include <QFile>
 
+#include "core/careful_files.h"
 #include "platform/serial_port.h"
 
 namespace cli {
@@ -16,7 +16,7 @@ namespace cli {
 class TracingPort : public SerialPort, private SerialPortListener {
 public:
     // trace may be nullptr (no trace); clock is the program's clock.
-    TracingPort(SerialPort& port, QFile* trace, const QElapsedTimer& clock);
+    TracingPort(SerialPort& port, files::StreamFileWriter* trace, const QElapsedTimer& clock);
     ~TracingPort() override { port_.setListener(nullptr); }
     TracingPort(const TracingPort&) = delete;
     TracingPort& operator=(const TracingPort&) = delete;
@@ -49,7 +49,8 @@ private:
     void put(const QByteArray& text);
 
     SerialPort& port_;
-    QFile* trace_;
+    files::StreamFileWriter* trace_;
+    bool traceFailed_ = false;
     const QElapsedTimer& clock_;
     SerialPortListener* listener_ = nullptr;
     qint64 sent_ = 0;

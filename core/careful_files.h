@@ -38,6 +38,9 @@ struct FileId {
     }
 };
 FileId fileId(const QString& path);
+// Whether two paths name the same file: the same device and inode, or, while neither exists
+// yet, the same place once links and "." and ".." are resolved (two outputs of one command).
+bool sameFile(const QString& a, const QString& b);
 
 // The path a write of `path` replaces: the file behind a chain of symbolic links (a link to a
 // regular file is written through), or path itself when it does not exist. Relative link
@@ -77,6 +80,14 @@ private:
 bool writeWholeFile(const QString& path, const QByteArray& bytes, QString& reason,
                     const QStringList& inputs = {});
 
+// Writes bytes as a NEW file in folder, under the first free name of nameFor(1), nameFor(2),
+// ...: the content goes into a temporary file there first, reaches the disk, and only then
+// takes the name, which happens atomically and never replaces a file (so parallel processes
+// never share a name, and a half-written file never stands under a good name). writtenPath
+// is the path taken. False with the reason; then nothing is left behind.
+bool writeNewFile(const QString& folder, const std::function<QString(int serial)>& nameFor,
+                  const QByteArray& bytes, QString& writtenPath, QString& reason);
+
 // A file written as it goes, each piece flushed at once (traces, logs): a crash or a power
 // cut loses at most the piece in flight. The same target checks as a whole-file write.
 class StreamFileWriter {
@@ -94,10 +105,12 @@ public:
     // Writes and flushes. False with the reason when not every byte reached the file.
     bool write(const QByteArray& bytes, QString& reason);
     void close() { file_.close(); }
-    QString path() const { return file_.fileName(); }
+    // The path as it was given to open() (a link stays named as the link).
+    QString path() const { return path_; }
 
 private:
     QFile file_;
+    QString path_;
     bool created_ = false;
 };
 
@@ -112,6 +125,12 @@ enum class OverLimit {
 // "not a regular file". False with the reason; bytes then untouched.
 bool readFileCarefully(const QString& path, qint64 limit, OverLimit overLimit, QByteArray& bytes,
                        QString& reason);
+
+// What made a careful read fail, for a caller whose message tells a file that is too large
+// apart from one that cannot be read.
+enum class ReadFailure { None, System, NotRegular, OverLimit };
+bool readFileCarefully(const QString& path, qint64 limit, OverLimit overLimit, QByteArray& bytes,
+                       QString& reason, ReadFailure& failure);
 
 // Test seam: called with the bytes of each write to a file; returning false makes that write
 // fail as a full disk would ("No space left on device"). nullptr removes it.

@@ -1,11 +1,10 @@
 #include "core/data_files.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstring>
 
+#include "core/careful_files.h"
 #include "core/default_image.h"
 #include "core/radio_image.h"
 #include "core/workbench.h"
@@ -115,54 +114,22 @@ bool decodeDataFile(const QByteArray& bytes, ImageBytes& image, SoftwareRecord& 
 }
 
 bool readDataFile(const QString& path, QByteArray& bytes, QString& reason) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        reason = file.errorString();
-        return false;
-    }
-    bytes = file.read(data_file::kDataFileSize);
-    if (file.error() != QFileDevice::NoError) {
-        reason = file.errorString();
-        return false;
-    }
-    return true;
+    // A data file is read as far as its 1057 bytes; anything after them is not looked at.
+    return files::readFileCarefully(path, data_file::kDataFileSize, files::OverLimit::TakeFirst,
+                                    bytes, reason);
 }
 
 bool writeDataFile(const QString& path, const ImageBytes& image, const SoftwareRecord& record,
                    QString& reason) {
-    const QByteArray bytes = encodeDataFile(image, record);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        reason = file.errorString();
-        return false;
-    }
-    // The bytes must reach the disk before the file is replaced: on a full file system the
-    // save-file class of Qt 6.4 would otherwise report success and leave an empty file in
-    // place of the previous one.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        reason = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        reason = file.errorString();
-        return false;
-    }
-    return true;
+    return files::writeWholeFile(path, encodeDataFile(image, record), reason);
 }
 
 bool readStartupFile(const QString& path, ImageBytes& image, SoftwareRecord& record,
                      QString& reason, bool english) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        reason = file.errorString();
+    QByteArray bytes;
+    if (!files::readFileCarefully(path, data_file::kInitFileSize, files::OverLimit::TakeFirst,
+                                  bytes, reason))
         return false;
-    }
-    const QByteArray bytes = file.read(data_file::kInitFileSize);
-    if (file.error() != QFileDevice::NoError) {
-        reason = file.errorString();
-        return false;
-    }
     if (bytes.size() < data_file::kInitFileSize) {
         reason = english ? QStringLiteral("it holds %1 bytes instead of %2")
                          : QStringLiteral("文件只有 %1 字节，应为 %2 字节");

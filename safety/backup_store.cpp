@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <cerrno>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/careful_files.h"
 #include "core/data_files.h"
 
 namespace safety {
@@ -92,25 +96,48 @@ BackupStore::BackupStore(const QString& folder) : folder_(folder) {}
 
 QString BackupStore::folder() const { return folder_.isEmpty() ? backupFolder() : folder_; }
 
+bool BackupStore::ensureFolder(QString* reason) const {
+    const QString dir = folder();
+    const QByteArray name = QFile::encodeName(dir);
+    struct stat facts {};
+    if (::stat(name.constData(), &facts) == 0) {
+        if (S_ISDIR(facts.st_mode)) return true;  // the owner's folder keeps its mode
+        *reason = qt_error_string(ENOTDIR);
+        return false;
+    }
+    const QString parent = QFileInfo(dir).absolutePath();
+    if (!QDir().mkpath(parent)) {
+        *reason = qt_error_string(errno ? errno : EACCES);
+        return false;
+    }
+    // Private only when this program makes it: another process may have made it meanwhile,
+    // and then it is theirs as it is.
+    if (::mkdir(name.constData(), 0700) == 0) {
+        ::chmod(name.constData(), 0700);  // whatever the umask
+        return true;
+    }
+    if (errno == EEXIST && ::stat(name.constData(), &facts) == 0 && S_ISDIR(facts.st_mode))
+        return true;
+    *reason = qt_error_string(errno);
+    return false;
+}
+
 QString BackupStore::save(BackupKind kind, const ImageBytes& image, const SoftwareRecord& record,
                           const QDateTime& when) {
     const QString dir = folder();
     QString reason;
-    QString path;
-    errno = 0;
-    if (!QDir().mkpath(dir)) {
-        reason = errno ? qt_error_string(errno) : QStringLiteral("cannot create the folder");
-        path = dir;
-    } else {
-        QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        for (int serial = 1;; ++serial) {
-            path = QDir(dir).filePath(backupFileName(kind, when, serial));
-            if (!QFileInfo::exists(path)) break;
+    QString path = dir;
+    if (ensureFolder(&reason)) {
+        // The name is taken only once the whole backup is on the disk, and only when it is
+        // free: parallel programs each keep their own, and a failed backup leaves nothing.
+        QString written;
+        if (files::writeNewFile(
+                dir, [&](int serial) { return backupFileName(kind, when, serial); },
+                encodeDataFile(image, record), written, reason)) {
+            prune(written);
+            return written;
         }
-        if (writeDataFile(path, image, record, reason)) {
-            prune();
-            return path;
-        }
+        path = QDir(dir).filePath(backupFileName(kind, when));
     }
     if (failedPath_.isEmpty()) {
         failedPath_ = path;
@@ -126,9 +153,43 @@ QStringList BackupStore::list() const {
     return paths;
 }
 
-void BackupStore::prune() const {
-    const QStringList paths = list();
-    for (int i = 0; i + kBackupsKept < paths.size(); ++i) QFile::remove(paths[i]);
+void BackupStore::prune(const QString& justWritten) const {
+    // Only regular files with a backup's name count, looked at without following links: a
+    // link named like a backup is neither counted nor removed, nor is what it points to.
+    struct Candidate {
+        QByteArray path;
+        qint64 seconds;
+        qint64 nanoseconds;
+    };
+    const QString dir = folder();
+    const QByteArray kept = QFile::encodeName(justWritten);
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    constexpr qint64 kClockSlackSeconds = 120;
+    QList<Candidate> candidates;
+    const QStringList names = QDir(dir).entryList(QDir::AllEntries | QDir::System |
+                                                  QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        if (!backupNamePattern().match(name).hasMatch()) continue;
+        const QByteArray path = QFile::encodeName(QDir(dir).filePath(name));
+        struct stat facts {};
+        if (::lstat(path.constData(), &facts) != 0 || !S_ISREG(facts.st_mode)) continue;
+        // A backup from the future means the clock is behind the one that wrote it (a dead
+        // clock battery, a journey, daylight saving): then age cannot be told, and new
+        // backups must not go for old ones. Nothing is removed until the clock catches up.
+        if (facts.st_mtim.tv_sec > now + kClockSlackSeconds) return;
+        candidates.append({path, qint64(facts.st_mtim.tv_sec), qint64(facts.st_mtim.tv_nsec)});
+    }
+    if (candidates.size() <= kBackupsKept) return;
+    // Newest first by modification time; equal times by name, the higher serial first.
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+        if (a.seconds != b.seconds) return a.seconds > b.seconds;
+        if (a.nanoseconds != b.nanoseconds) return a.nanoseconds > b.nanoseconds;
+        return a.path > b.path;
+    });
+    for (int i = kBackupsKept; i < candidates.size(); ++i) {
+        if (candidates[i].path == kept) continue;
+        ::unlink(candidates[i].path.constData());
+    }
 }
 
 QString BackupStore::takeWarning(bool english) {

@@ -3,7 +3,7 @@
 // to be written, the radio's data read for a comparison. Each backup is an ordinary data
 // file (exactly what Save would write) in $XDG_DATA_HOME/Zorvek/KORVA-77/backups/, named
 // YYYYMMDD-HHMMSS-<kind>.rdat in local time ("-2", "-3", ... before the extension when the
-// name is taken). The newest 500 are kept.
+// name is taken). The newest 500 by modification time are kept.
 //
 // A backup never stops or delays a transfer: a failure is remembered and handed out once
 // per run as a warning that names the path and the system's reason.
@@ -38,14 +38,18 @@ public:
     // An empty folder means backupFolder(), looked up at every backup.
     explicit BackupStore(const QString& folder = QString());
 
-    // Writes the backup (creating the folder, mode 0700), then removes the oldest backups
-    // beyond kBackupsKept. Returns the path written, or "" when it could not be written; the
+    // Writes the backup under a name no other backup has (taken only once the whole backup
+    // is on the disk; see ensureFolder() for the folder), then removes the oldest backups
+    // beyond kBackupsKept by modification time, never the one just written. Returns the path written, or "" when it could not be written; the
     // first failure of the run is kept for warning().
     QString save(BackupKind kind, const ImageBytes& image, const SoftwareRecord& record,
                  const QDateTime& when = QDateTime::currentDateTime());
 
     // The folder in force.
     QString folder() const;
+    // Makes the folder when it is missing, then private to its owner (mode 0700); a folder
+    // that exists, or a link to one, is left as its owner made it. False with the reason.
+    bool ensureFolder(QString* reason) const;
     // The backups in the folder, oldest first (by the time in their names).
     QStringList list() const;
 
@@ -55,7 +59,8 @@ public:
     bool failed() const { return !failedPath_.isEmpty(); }
 
 private:
-    void prune() const;
+    // Removes the oldest backups beyond kBackupsKept, never justWritten.
+    void prune(const QString& justWritten) const;
 
     QString folder_;
     QString failedPath_;

@@ -4,7 +4,6 @@
 #include <QClipboard>
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -14,8 +13,8 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 
+#include "core/careful_files.h"
 #include "core/global_state.h"
 #include "core/workbench.h"
 #include "plans/channel_csv.h"
@@ -86,21 +85,20 @@ void importChannels() {
     if (choice.cancelled()) return;
     lastPlanPath() = choice.path;
 
-    QFile file(choice.path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        showError(QStringLiteral("Cannot open %1:\n%2").arg(choice.path, file.errorString()),
-                  QStringLiteral("无法打开 %1：\n%2").arg(choice.path, file.errorString()));
-        return;
-    }
-    if (file.size() > kLargestPlanBytes) {
-        showError(QStringLiteral("%1 is too large for a channel plan.").arg(choice.path),
-                  QStringLiteral("%1 太大，不是信道表。").arg(choice.path));
-        return;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        showError(QStringLiteral("Cannot read %1:\n%2").arg(choice.path, file.errorString()),
-                  QStringLiteral("无法读取 %1：\n%2").arg(choice.path, file.errorString()));
+    // Read without blocking, regular files only, and never past the limit: a FIFO or a
+    // device is refused at once and /dev/zero cannot fill memory.
+    QByteArray bytes;
+    QString reason;
+    files::ReadFailure failure = files::ReadFailure::None;
+    if (!files::readFileCarefully(choice.path, kLargestPlanBytes, files::OverLimit::Refuse, bytes,
+                                  reason, failure)) {
+        if (failure == files::ReadFailure::OverLimit)
+            showError(QStringLiteral("%1 is too large for a channel plan.\n%2")
+                          .arg(choice.path, reason),
+                      QStringLiteral("%1 太大，不是信道表。\n%2").arg(choice.path, reason));
+        else
+            showError(QStringLiteral("Cannot open %1:\n%2").arg(choice.path, reason),
+                      QStringLiteral("无法打开 %1：\n%2").arg(choice.path, reason));
         return;
     }
     previewAndApply(planImport(bytes, state.RadioImage, bandLimitsOf(state), Placement::Auto,
@@ -130,11 +128,10 @@ void exportChannels() {
                                                QStringLiteral("CSV (*.csv)"), QStringLiteral("csv"));
     if (choice.cancelled()) return;
 
-    QSaveFile file(choice.path);
-    const QByteArray csv = exportChannelsCsv(globalState().RadioImage);
-    if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
-        showError(QStringLiteral("Cannot write %1:\n%2").arg(choice.path, file.errorString()),
-                  QStringLiteral("无法写入 %1：\n%2").arg(choice.path, file.errorString()));
+    QString reason;
+    if (!files::writeWholeFile(choice.path, exportChannelsCsv(globalState().RadioImage), reason)) {
+        showError(QStringLiteral("Cannot write %1:\n%2").arg(choice.path, reason),
+                  QStringLiteral("无法写入 %1：\n%2").arg(choice.path, reason));
     }
 }
 
@@ -261,13 +258,10 @@ void paintOn(QPagedPaintDevice& device, QPainter& painter) {
 }  // namespace
 
 bool writeSheetPdf(const QString& path, QString* reason) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *reason = file.errorString();
-        return false;
-    }
+    files::AtomicFileWriter file(path);
+    if (!file.open(*reason)) return false;
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(file.device());
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
         writer.setTitle(currentSheet().title);
@@ -275,17 +269,13 @@ bool writeSheetPdf(const QString& path, QString* reason) {
         QPainter painter;
         if (!painter.begin(&writer)) {
             *reason = pick("The PDF could not be started.", "无法生成 PDF。");
-            file.cancelWriting();
+            file.cancel();
             return false;
         }
         paintOn(writer, painter);
         painter.end();
     }
-    if (!file.commit()) {
-        *reason = file.errorString();
-        return false;
-    }
-    return true;
+    return file.commit(*reason);
 }
 
 void printSheet() {

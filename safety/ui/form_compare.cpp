@@ -1,8 +1,6 @@
 #include "safety/ui/form_compare.h"
 
 #include <QAction>
-#include <QDir>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMenu>
@@ -84,8 +82,8 @@ void compareWithRadio(QWidget* parent) {
 
 bool openBackup() {
     const QString folder = safety::backups().folder();
-    if (QDir().mkpath(folder))
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QString reason;
+    safety::backups().ensureFolder(&reason);  // the dialog opens where it can all the same
     return fileOpen(globalState(), folder);
 }
 
