@@ -198,7 +198,7 @@ int dispatch(const QStringList& arguments, const QElapsedTimer& clock) {
     if (const int status = refuseSharedFiles(invocation, definition->options())) return status;
     ReadOnlySettings settings;
     invocation.settings = &settings;
-    return definition->run(invocation);
+    return withLateFileError(definition->run(invocation));
 }
 
 }  // namespace

@@ -24,6 +24,16 @@ int fail(int status, const QString& subject, const QString& reason) {
     return status;
 }
 
+namespace {
+bool lateFileError = false;
+}
+
+void noteLateFileError() { lateFileError = true; }
+
+int withLateFileError(int status) {
+    return status == kSuccess && lateFileError ? int(kFileError) : status;
+}
+
 int usageError(const QString& reason, const QString& command) {
     const QString help =
         command.isEmpty()

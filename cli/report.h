@@ -22,6 +22,10 @@ constexpr char kProgramName[] = "korva77-cli";
 // Prints "korva77-cli: <subject>: <reason>" (or without the subject when it is empty) on
 // standard error and returns the status, so that a command can `return fail(...)`.
 int fail(int status, const QString& subject, const QString& reason);
+// A file that failed while a command went on (a trace that could not be written to the end):
+// reported when it happened; a command that otherwise succeeded then exits with kFileError.
+void noteLateFileError();
+int withLateFileError(int status);
 // A usage error: the line, then a pointer to --help. Returns kUsageError.
 int usageError(const QString& reason, const QString& command = QString());
 

@@ -90,6 +90,7 @@ void TracingPort::put(const QByteArray& text) {
     QString reason;
     if (trace_->write(text, reason)) return;
     traceFailed_ = true;
+    noteLateFileError();
     fail(kFileError, trace_->path(),
          pick("cannot write the trace: %1", "无法写入跟踪文件：%1").arg(reason));
 }
