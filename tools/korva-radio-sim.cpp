@@ -18,14 +18,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/careful_files.h"
 #include "core/default_image.h"
+#include "core/global_state.h"
 #include "core/radio_image.h"
 
 namespace {
@@ -221,13 +222,21 @@ void addSampleChannels(Memory& memory) {
 }
 
 bool loadMemory(const std::string& path, Memory& memory) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        std::fprintf(stderr, "korva-radio-sim: %s: %s\n", path.c_str(), std::strerror(errno));
+    // Regular files only, without blocking, and never more than a megabyte: a FIFO or
+    // /dev/zero given by mistake is refused at once.
+    QByteArray read;
+    QString reason;
+    files::ReadFailure failure = files::ReadFailure::None;
+    if (!files::readFileCarefully(QString::fromStdString(path), 1 << 20, files::OverLimit::Refuse,
+                                  read, reason, failure)) {
+        std::fprintf(stderr, "korva-radio-sim: %s: %s%s\n", path.c_str(), qPrintable(reason),
+                     failure == files::ReadFailure::OverLimit
+                         ? "; expected a data file (1057 bytes beginning with \"KORVA-77\"), a "
+                           "start-up file (1041 bytes) or a bare memory (1024 bytes)"
+                         : "");
         return false;
     }
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)),
-                                  std::istreambuf_iterator<char>());
+    const std::vector<char> bytes(read.begin(), read.end());
     // A data file: 1057 bytes beginning with the signature. A start-up file: 1041 bytes, the
     // memory first. A bare memory: 1024 bytes. Anything else would load shifted or short.
     size_t offset = 0;
@@ -260,17 +269,16 @@ bool dumpMemory(const std::string& path, const Memory& memory) {
         std::fflush(stdout);
         return true;
     }
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
     const bool dataFile = path.size() >= 5 && path.compare(path.size() - 5, 5, ".rdat") == 0;
-    if (dataFile) file.write(kSignature, 16);
-    file.write(reinterpret_cast<const char*>(memory.data()), 1024);
-    if (dataFile) {
-        const std::string record(17, '\xFF');
-        file.write(record.data(), 17);
-    }
-    file.close();
-    if (!file) {
-        std::fprintf(stderr, "korva-radio-sim: cannot write %s\n", path.c_str());
+    QByteArray bytes;
+    if (dataFile) bytes.append(kSignature, 16);
+    bytes.append(reinterpret_cast<const char*>(memory.data()), 1024);
+    if (dataFile) bytes.append(17, '\xFF');
+    // Whole or not at all: the file a test compares is never a half-written one.
+    QString reason;
+    if (!files::writeWholeFile(QString::fromStdString(path), bytes, reason)) {
+        std::fprintf(stderr, "korva-radio-sim: cannot write %s: %s\n", path.c_str(),
+                     qPrintable(reason));
         return false;
     }
     return true;
@@ -465,6 +473,7 @@ int main(int argc, char** argv) {
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (getppid() != parent) return 0;
 
+    globalState().EnglishMode = true;  // the reasons of the file checks
     const std::optional<Options> parsed = parseOptions(argc, argv);
     if (!parsed) return 2;
     const Options& options = *parsed;

@@ -4,6 +4,7 @@
 #include <string.h>
 #include <sys/stat.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -146,8 +147,14 @@ private slots:
         QVERIFY(fs.fill());
         doubles.files.answers << FileChoice{path, QStringLiteral("plan.out")};
         runExport(what);
-        QCOMPARE(doubles.messages.texts(),
-                 QStringList{QStringLiteral("Cannot write %1:\n%2").arg(path, noSpace())});
+        // The system's reason as the system gives it, or as Qt's translation in force has it.
+        const QStringList reasons{noSpace(), QCoreApplication::translate("QIODevice",
+                                                                         "No space left on device")};
+        QCOMPARE(doubles.messages.texts().size(), 1);
+        const QString text = doubles.messages.texts().first();
+        QVERIFY2(reasons.contains(text.section(QStringLiteral(":\n"), 1)) &&
+                     text.startsWith(QStringLiteral("Cannot write %1:\n").arg(path)),
+                 qPrintable(text));
         QCOMPARE(contentOf(path), old);
     }
 

@@ -1,4 +1,6 @@
 // The simulator's start-up files and its bit-flipping option.
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -75,6 +77,28 @@ private slots:
         QVERIFY(sim.waitForFinished(5000));
         QCOMPARE(sim.exitCode(), 2);
         QVERIFY(!sim.readAllStandardError().isEmpty());
+    }
+
+    // A FIFO or a device as the image is refused at once, not waited on or read forever.
+    void specialImageFileIsRefused_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("/dev/zero") << QStringLiteral("/dev/zero");
+        QTest::newRow("FIFO") << QStringLiteral("fifo");
+    }
+    void specialImageFileIsRefused() {
+        QFETCH(QString, path);
+        QTemporaryDir folder;
+        if (path == QLatin1String("fifo")) {
+            path = folder.filePath(path);
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        }
+        QProcess sim;
+        sim.start(kSimulator, {"--image", path});
+        QVERIFY(sim.waitForFinished(20000));
+        QCOMPARE(sim.exitCode(), 2);
+        const QString message = QString::fromLocal8Bit(sim.readAllStandardError());
+        QVERIFY2(message.startsWith(QStringLiteral("korva-radio-sim: %1: not a regular file").arg(path)),
+                 qPrintable(message));
     }
 
     // "--dump -" shows the memory in hex on standard output as the simulator ends.
