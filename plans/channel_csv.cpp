@@ -937,9 +937,7 @@ ImportPlan planImport(const QString& input, const ImageBytes& image, const BandL
         if (record.kind == Record::OpenQuote) {
             row.fail(QStringLiteral("A quote opened in this row is never closed"),
                      QStringLiteral("该行中的引号没有闭合"));
-        } else if (record.fields.size() > headerSize &&
-                   std::any_of(record.fields.begin() + headerSize, record.fields.end(),
-                               [](const QString& f) { return !f.trimmed().isEmpty(); })) {
+        } else if (record.fields.size() > headerSize) {
             // Most often a decimal comma in a text separated by commas: "446,00625".
             row.fail(QStringLiteral("The row has %1 fields, the header only %2")
                          .arg(record.fields.size())
