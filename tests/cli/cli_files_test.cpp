@@ -237,6 +237,23 @@ private slots:
         QCOMPARE(out.right(17), base.right(17));  // the base's record
     }
 
+    // Lines that are not rows are noted with why; text from the file reaches the terminal with
+    // its control characters escaped.
+    void importListsSkippedLinesAndEscapesText() {
+        QVERIFY(writeFile(h->path("plan.csv"), "# club plan\nLocation,Frequency,Power\n"
+                                               "1,446.1125,\n\n2,446.2,\x1b[31mred\x07\n"));
+        const RunResult result =
+            h->run({"import", "plan.csv", "-o", "out.rdat", "--partial"});
+        QVERIFY2(!result.err.contains('\x1b') && !result.err.contains('\x07'), result.err.constData());
+        QCOMPARE(result.errText().split(QLatin1Char('\n')),
+                 (QStringList{"plan.csv: line 1 skipped: Comment line",
+                              "plan.csv: line 4 skipped: Empty row",
+                              "korva77-cli: plan.csv: line 5 (Location 2) not taken: Power "
+                              "\"\\x1b[31mred\\x07\" is not understood",
+                              "imported 1 row into channel 1 of out.rdat"}));
+        QCOMPARE(result.status, 0);
+    }
+
     void importErrors_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("status");
