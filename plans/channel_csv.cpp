@@ -296,8 +296,10 @@ public:
                     return true;
                 }
             }
-            while (at_ < size && data[at_] != delimiter_ && data[at_] != QLatin1Char('\n'))
-                field += data[at_++];
+            const qsizetype from = at_;
+            while (at_ < size && data[at_] != delimiter_ && data[at_] != QLatin1Char('\n')) ++at_;
+            if (field.isEmpty()) field = text_.mid(from, at_ - from);
+            else field += QStringView(data + from, at_ - from);
             if (blank && !field.trimmed().isEmpty()) blank = false;
             record->fields << field;
             if (at_ >= size) break;
@@ -480,14 +482,30 @@ private:
 
 QString bandText(int lower, int upper) { return QStringLiteral("%1-%2 MHz").arg(lower).arg(upper); }
 
-// Reads the settings of one row; the reader holds the reason when it cannot be taken.
-ChannelSettings readRow(RowReader& row, const BandLimits& band) {
-    ChannelSettings s;
-    // A stored frequency outside 50..530 MHz shows as empty, so no band reaches past it.
+// A stored frequency outside 50..530 MHz shows as empty, so no band reaches past it.
+BandLimits shownLimits(const BandLimits& band) {
     BandLimits limits = band;
     limits.lowerMHz = std::max(limits.lowerMHz, frequency::kValidLowestMHz);
     limits.upperMHz = std::min(limits.upperMHz, frequency::kValidHighestMHz);
     limits.transmitUpperMHz = std::min(limits.transmitUpperMHz, frequency::kValidHighestMHz);
+    return limits;
+}
+
+// Whether a row's receive frequency is one a channel can take: a quick look for rows that
+// are only counted, before the whole row is read.
+bool receiveCanBeTaken(const RowReader& row, const BandLimits& band) {
+    const BandLimits limits = shownLimits(band);
+    bool finer = false;
+    const std::optional<qint64> steps =
+        fixedValue(row.field(ColFrequency), frequency::kDecimals, &finer, row.point());
+    return steps && !finer && *steps >= limits.lowerMHz * frequency::kStepsPerMHz &&
+           *steps <= limits.upperMHz * frequency::kStepsPerMHz;
+}
+
+// Reads the settings of one row; the reader holds the reason when it cannot be taken.
+ChannelSettings readRow(RowReader& row, const BandLimits& band) {
+    ChannelSettings s;
+    const BandLimits limits = shownLimits(band);
 
     // Frequencies.
     if (row.field(ColFrequency).isEmpty()) {
@@ -497,10 +515,10 @@ ChannelSettings readRow(RowReader& row, const BandLimits& band) {
     const std::optional<qint64> receive = row.frequency(ColFrequency);
     if (!receive) return s;
     s.receiveSteps = *receive;
-    const QString rxText = mhzText(s.receiveSteps);
     if (s.receiveSteps < limits.lowerMHz * frequency::kStepsPerMHz ||
         s.receiveSteps > limits.upperMHz * frequency::kStepsPerMHz) {
         const QString band = bandText(limits.lowerMHz, limits.upperMHz);
+        const QString rxText = mhzText(s.receiveSteps);
         row.fail(QStringLiteral("Receive frequency %1 MHz is outside the band %2").arg(rxText, band),
                  QStringLiteral("接收频率 %1 MHz 超出频段 %2").arg(rxText, band));
         return s;
@@ -937,6 +955,11 @@ ImportPlan planImport(const QString& input, const ImageBytes& image, const BandL
         if (record.kind == Record::OpenQuote) {
             row.fail(QStringLiteral("A quote opened in this row is never closed"),
                      QStringLiteral("该行中的引号没有闭合"));
+        } else if (listedOthers >= ImportPlan::kMostListedRows &&
+                   (record.fields.size() > headerSize || !receiveCanBeTaken(row, limits))) {
+            // Not taken, and beyond the rows listed: only counted.
+            ++plan.unlistedRows;
+            continue;
         } else if (record.fields.size() > headerSize) {
             // Most often a decimal comma in a text separated by commas: "446,00625".
             row.fail(QStringLiteral("The row has %1 fields, the header only %2")
