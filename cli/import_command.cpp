@@ -83,7 +83,8 @@ int run(const Invocation& invocation) {
     const ImportPlan plan = planImport(csv, base.image, bandLimitsOf(model),
                                        sequential ? Placement::Sequential : Placement::Auto, start);
     const bool english = globalState().EnglishMode;
-    if (!plan.ok()) return fail(kFileError, csvPath, plan.error(english));
+    if (!plan.ok())
+        return fail(kFileError, csvPath, plan.error(english).replace(QLatin1Char('\n'), QLatin1Char(' ')));
 
     int refused = plan.unlistedRows;
     for (const PlanRow& row : plan.rows) {
