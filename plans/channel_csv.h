@@ -97,8 +97,8 @@ struct PlanRow {
 };
 
 struct ImportPlan {
-    // A text that cannot be read at all (no header with a Frequency column, no rows): the
-    // error, and no rows.
+    // A text that cannot be read at all (no header with a Frequency column, no rows, UTF-16
+    // without a byte-order mark): the error, and no rows.
     QString errorEnglish;
     QString errorChinese;
     bool byLocation = false;  // rows go to their Locations; otherwise from startChannel on

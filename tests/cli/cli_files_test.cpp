@@ -274,6 +274,10 @@ private slots:
             << QStringLiteral("korva77-cli: none.rdat: no such file");
         QTest::newRow("not a plan") << QStringList{"import", "notes.csv", "-o", "o.rdat"} << 3
                                     << QStringLiteral("korva77-cli: notes.csv: ");
+        QTest::newRow("UTF-16 without a byte-order mark")
+            << QStringList{"import", "utf16.csv", "-o", "o.rdat"} << 3
+            << QStringLiteral("korva77-cli: utf16.csv: The text is UTF-16 without a byte-order "
+                              "mark. Save it as UTF-8, or as UTF-16 with a byte-order mark.");
         QTest::newRow("export of a foreign file") << QStringList{"export", "notes.csv"} << 3
                                                   << QStringLiteral(
                                                          "korva77-cli: notes.csv: not a "
@@ -289,6 +293,7 @@ private slots:
         QFETCH(QString, message);
         QVERIFY(writeFile(h->path("plan.csv"), "Location,Frequency\n1,446.1\n"));
         QVERIFY(writeFile(h->path("notes.csv"), "shopping list\nmilk\n"));
+        QVERIFY(writeFile(h->path("utf16.csv"), QByteArray("F\0r\0e\0q\0u\0e\0n\0c\0y\0\n\0", 20)));
         QVERIFY(writeFile(h->path("plan.rdat"), planFile()));
         const RunResult result = h->run(arguments);
         QCOMPARE(result.status, status);
