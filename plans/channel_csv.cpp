@@ -331,8 +331,8 @@ private:
 // ---- Reading fields ---------------------------------------------------------------------
 
 // A decimal number "123.456" (no sign, no exponent) scaled by 10^decimals. finer is set when
-// digits beyond those decimals are not all zero (the value is then cut there). point is the
-// decimal point: '.', or ',' in a text separated by semicolons.
+// digits beyond those decimals are not all zero (the value is then cut there). The decimal
+// point is '.' or the one given: ',' in a text separated by semicolons or tabs.
 std::optional<qint64> fixedValue(const QString& raw, int decimals, bool* finer = nullptr,
                                  QChar point = QLatin1Char('.')) {
     const QString text = raw.trimmed();
@@ -346,7 +346,7 @@ std::optional<qint64> fixedValue(const QString& raw, int decimals, bool* finer =
     }
     qint64 fraction = 0;
     int places = 0;
-    if (i < text.size() && text.at(i) == point) {
+    if (i < text.size() && (text.at(i) == QLatin1Char('.') || text.at(i) == point)) {
         ++i;
         for (; i < text.size() && text.at(i).isDigit() && text.at(i).unicode() < 128; ++i) {
             ++digits;
@@ -869,7 +869,8 @@ ImportPlan planImport(const QString& input, const ImageBytes& image, const BandL
 
     // The header is the first line that is neither blank nor a comment; whichever of tab,
     // semicolon and comma it holds most separates the fields (commas on a tie). Texts
-    // separated by semicolons come from spreadsheets that write decimal commas.
+    // separated by semicolons come from spreadsheets that write decimal commas, and so may
+    // tab-separated ones (a spreadsheet selection): both read a decimal comma as a point.
     QChar delimiter = QLatin1Char(',');
     for (qsizetype at = 0; at < text.size();) {
         qsizetype end = text.indexOf(QLatin1Char('\n'), at);
@@ -884,7 +885,7 @@ ImportPlan planImport(const QString& input, const ImageBytes& image, const BandL
         else if (semicolons > commas) delimiter = QLatin1Char(';');
         break;
     }
-    const QChar point = delimiter == QLatin1Char(';') ? QLatin1Char(',') : QLatin1Char('.');
+    const QChar point = delimiter == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
 
     int listedOthers = 0;  // rows not taken and skipped lines listed so far
     const auto listSkipped = [&](const Record& record) {

@@ -337,6 +337,10 @@ private slots:
                           "1;446,00625;+;0,6;Tone;88,5;4,5W\n")
             << QStringList{"446.00625", "446.60625", "None", "88.5", "High", "Add", "25K(Wide)"}
             << true;
+        QTest::newRow("tabs and decimal commas")
+            << QByteArray("Frequency\tDuplex\tOffset\tPower\n446,1\t-\t5.0\t1,0W\n")
+            << QStringList{"446.10000", "441.10000", "None", "None", "Low", "Add", "25K(Wide)"}
+            << true;
         const QByteArray plain = "Location,Frequency,Tone,cToneFreq\n1,446.1,TSQL,67.0\n";
         const QStringList tsql{"446.10000", "446.10000", "67.0", "67.0", "High", "Add",
                                "25K(Wide)"};
