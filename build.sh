@@ -3,8 +3,9 @@
 #   ./build.sh run    build and start the application
 #   ./build.sh test   build from scratch and run every test
 #   ./build.sh demo   build, start the radio simulator and the application connected to it
-#   ./build.sh bench  build and run the transfer benchmarks (the window's link and korva77-cli)
-#                     against the simulator
+#   ./build.sh bench  build and run the benchmarks (transfers of the window's link and
+#                     korva77-cli against the simulator; the channel import preview of
+#                     large texts)
 #   ./build.sh fuzz [target|all] [seconds]
 #                     build the fuzz targets with clang and run one (or each) for a long run
 set -euo pipefail
@@ -110,6 +111,7 @@ bench)
     status=0
     "$build_dir/tools/korva-transfer-bench" || status=1
     "$build_dir/tools/korva-cli-bench" || status=1
+    "$build_dir/tools/korva-plans-bench" || status=1
     exit $status
     ;;
 *)

@@ -1,7 +1,9 @@
 // korva77-cli import: channels from a CSV file into a data file. Rows go to the channels
 // their Location names (all of them in 1..16), otherwise in file order from channel 1, or
 // from --start N in file order. A row that cannot be taken is listed on standard error;
-// then nothing is written unless --partial asks for the rows that can be.
+// then nothing is written unless --partial asks for the rows that can be. Skipped lines
+// (comments, empty rows) are noted with why. Text from the file reaches the terminal with its
+// control characters escaped.
 #include <QFileInfo>
 
 #include "cli/command.h"
@@ -45,7 +47,7 @@ QString rowName(const PlanRow& row) {
     return row.location.isEmpty() ? pick("line %1", "第 %1 行").arg(row.line)
                                   : pick("line %1 (Location %2)", "第 %1 行（Location %2）")
                                         .arg(row.line)
-                                        .arg(row.location);
+                                        .arg(terminalText(row.location));
 }
 
 int run(const Invocation& invocation) {
@@ -80,15 +82,26 @@ int run(const Invocation& invocation) {
     const ImportPlan plan = planImport(csv, base.image, bandLimitsOf(model),
                                        sequential ? Placement::Sequential : Placement::Auto, start);
     const bool english = globalState().EnglishMode;
-    if (!plan.ok()) return fail(kFileError, csvPath, plan.error(english));
+    if (!plan.ok())
+        return fail(kFileError, csvPath, plan.error(english).replace(QLatin1Char('\n'), QLatin1Char(' ')));
 
-    int refused = 0;
+    int refused = plan.unlistedRows;
     for (const PlanRow& row : plan.rows) {
         if (row.taken) continue;
+        if (row.skipped) {
+            note(pick("%1: %2 skipped: %3", "%1：%2 已跳过：%3")
+                     .arg(csvPath, rowName(row), row.reason(english)));
+            continue;
+        }
         ++refused;
         fail(kRadioFailed, csvPath,
-             pick("%1 not taken: %2", "%1 未导入：%2").arg(rowName(row), row.reason(english)));
+             pick("%1 not taken: %2", "%1 未导入：%2")
+                 .arg(rowName(row), terminalText(row.reason(english))));
     }
+    if (plan.unlistedRows > 0)
+        fail(kRadioFailed, csvPath,
+             pick("%1 more rows not taken (not listed)", "另有 %1 行未导入（未列出）")
+                 .arg(plan.unlistedRows));
     const bool partial = invocation.isSet("partial");
     if (plan.takenCount() == 0)
         return fail(kRadioFailed, csvPath,

@@ -34,7 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInput in(data, size);
     const uint8_t options = in.byte();
     const int start = 1 + in.below(16);
-    const Placement placement = (options & 1) ? Placement::Sequential : Placement::Auto;
+    const Placement placement = (options & 1)      ? Placement::Sequential
+                                : (options & 0x40) ? Placement::KeepGaps
+                                                   : Placement::Auto;
     const BandLimits bands[] = {{400, 480, 480}, {400, 480, 520}, {136, 174, 174},
                                 {0, 1000, 1000}, {470, 400, 400}};
     const BandLimits limits = bands[(options >> 1) % 5];
@@ -61,8 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
 
+    KORVA_FUZZ_CHECK(plan.rows.size() <= image::kChannelCount + ImportPlan::kMostListedRows,
+                     "%d rows listed", int(plan.rows.size()));
     QSet<int> targets;
     for (const PlanRow& row : plan.rows) {
+        KORVA_FUZZ_CHECK(!(row.taken && row.skipped));
         if (!row.taken) {
             KORVA_FUZZ_CHECK(!row.reason(true).isEmpty() && !row.reason(false).isEmpty());
             continue;

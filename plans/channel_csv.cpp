@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStringDecoder>
 #include <algorithm>
 
 #include "channels/channel_records.h"
@@ -53,9 +54,9 @@ const char* const kPlaceholderCrossMode = "Tone->Tone";
 constexpr qint64 kSplitAboveSteps = 70 * frequency::kStepsPerMHz;
 constexpr int kHighWatts10 = 50;  // 5.0 W
 constexpr int kLowWatts10 = 10;   // 1.0 W
-// CTCSS tones a channel plan may name, in tenths of a hertz.
-constexpr int kLowestPlanTenths = 670;
-constexpr int kHighestPlanTenths = 2541;
+// CTCSS tones a channel plan may name, in tenths of a hertz: those the pages take when typed.
+constexpr int kLowestPlanTenths = tones::kCtcssLowestTyped;
+constexpr int kHighestPlanTenths = tones::kCtcssHighest;
 
 // ---- Numbers written from integers --------------------------------------------------------
 
@@ -120,11 +121,6 @@ ToneWord wordOf(const Tone& tone) {
             .word;
     }
     return tones::kNone;
-}
-
-bool radioHasDcsCode(int code) {
-    return std::find(std::begin(tones::kDcsCodes), std::end(tones::kDcsCodes), code) !=
-           std::end(tones::kDcsCodes);
 }
 
 // ---- Comment words ----------------------------------------------------------------------
@@ -220,78 +216,125 @@ QStringList exportRow(int n, const ChannelSettings& s) {
     return f;
 }
 
-// Splits text into records of fields. A field in double quotes may hold the delimiter, line
-// breaks and doubled quotes. A record whose first character is '#' is a comment and is
-// skipped to the end of its line. Each record carries the line it starts on.
+// The records of a text, one after another. A field that starts with a double quote may
+// hold the delimiter, line breaks and doubled quotes up to its closing quote; a quote inside
+// an unquoted field is an ordinary character. A line that starts with '#' is a comment.
+// Lines end with "\n" (the text is normalised before).
 struct Record {
-    int line = 0;
+    enum Kind {
+        Row,
+        Comment,    // a line starting with '#'
+        Empty,      // nothing but spaces and delimiters
+        OpenQuote,  // a quote that is never closed: the record is its first line only
+    };
+    Kind kind = Row;
+    int line = 0;  // where the record starts, 1 = first line
     QStringList fields;
 };
 
-QList<Record> splitRecords(const QString& text, QChar delimiter) {
-    QList<Record> records;
-    const int size = int(text.size());
-    int i = 0;
-    int line = 1;
-    while (i < size) {
-        if (text.at(i) == QLatin1Char('#')) {
-            while (i < size && text.at(i) != QLatin1Char('\n')) ++i;
-            if (i < size) ++i;
-            ++line;
-            continue;
-        }
-        Record record;
-        record.line = line;
-        QString field;
-        bool inQuotes = false;
-        bool endOfRecord = false;
-        while (i < size && !endOfRecord) {
-            const QChar c = text.at(i);
-            if (inQuotes) {
-                if (c == QLatin1Char('"')) {
-                    if (i + 1 < size && text.at(i + 1) == QLatin1Char('"')) {
-                        field += c;
-                        i += 2;
-                        continue;
-                    }
-                    inQuotes = false;
-                } else {
-                    if (c == QLatin1Char('\n')) ++line;
-                    field += c;
-                }
-                ++i;
-                continue;
-            }
-            if (c == QLatin1Char('"')) {
-                inQuotes = true;
-            } else if (c == delimiter) {
-                record.fields << field;
-                field.clear();
-            } else if (c == QLatin1Char('\n')) {
-                endOfRecord = true;
-                ++line;
-            } else if (c != QLatin1Char('\r')) {
-                field += c;
-            }
-            ++i;
-        }
-        record.fields << field;
-        records << record;
-    }
-    return records;
-}
+class RecordReader {
+public:
+    RecordReader(const QString& text, QChar delimiter) : text_(text), delimiter_(delimiter) {}
 
-bool isBlank(const Record& record) {
-    for (const QString& field : record.fields)
-        if (!field.trimmed().isEmpty()) return false;
-    return true;
-}
+    bool atEnd() const { return at_ >= text_.size(); }
+
+    // The next record; false at the end of the text.
+    bool next(Record* record) {
+        if (atEnd()) return false;
+        record->line = line_;
+        record->fields.clear();
+        record->kind = Record::Row;
+        const qsizetype start = at_;
+        const int startLine = line_;
+        if (text_.at(at_) == QLatin1Char('#')) {
+            record->kind = Record::Comment;
+            skipLine();
+            return true;
+        }
+        const QChar* const data = text_.constData();
+        const qsizetype size = text_.size();
+        QString field;
+        bool blank = true;
+        for (;;) {
+            // One field, starting at at_.
+            field.clear();
+            if (at_ < size && data[at_] == QLatin1Char('"')) {
+                ++at_;
+                bool closed = false;
+                bool spansLines = false;
+                while (at_ < size) {
+                    const QChar c = data[at_];
+                    if (c == QLatin1Char('"')) {
+                        if (at_ + 1 < size && data[at_ + 1] == QLatin1Char('"')) {
+                            field += c;
+                            at_ += 2;
+                            continue;
+                        }
+                        ++at_;
+                        closed = true;
+                        break;
+                    }
+                    if (c == QLatin1Char('\n')) {
+                        spansLines = true;
+                        ++line_;
+                    }
+                    field += c;
+                    ++at_;
+                }
+                // A quote that runs to the end, or one closed by a lone quote on a later line
+                // that does not end its field, was never meant to open a field over lines.
+                const bool endsField = at_ >= size || data[at_] == delimiter_ ||
+                                       data[at_] == QLatin1Char('\n');
+                if (!closed || (spansLines && !endsField)) {
+                    // The record is its first line, split plainly, so that its Location shows.
+                    at_ = start;
+                    line_ = startLine;
+                    skipLine();
+                    record->kind = Record::OpenQuote;
+                    const qsizetype end = text_.at(at_ - 1) == QLatin1Char('\n') ? at_ - 1 : at_;
+                    record->fields = text_.mid(start, end - start).split(delimiter_);
+                    return true;
+                }
+            }
+            const qsizetype from = at_;
+            while (at_ < size && data[at_] != delimiter_ && data[at_] != QLatin1Char('\n')) ++at_;
+            if (field.isEmpty()) field = text_.mid(from, at_ - from);
+            else field += QStringView(data + from, at_ - from);
+            if (blank && !field.trimmed().isEmpty()) blank = false;
+            record->fields << field;
+            if (at_ >= size) break;
+            if (data[at_] == QLatin1Char('\n')) {
+                ++at_;
+                ++line_;
+                break;
+            }
+            ++at_;  // the delimiter
+        }
+        if (blank) record->kind = Record::Empty;
+        return true;
+    }
+
+private:
+    void skipLine() {
+        const qsizetype end = text_.indexOf(QLatin1Char('\n'), at_);
+        at_ = end < 0 ? text_.size() : end + 1;
+        ++line_;
+    }
+
+    const QString& text_;
+    QChar delimiter_;
+    qsizetype at_ = 0;
+    int line_ = 1;
+};
+
 
 // ---- Reading fields ---------------------------------------------------------------------
 
 // A decimal number "123.456" (no sign, no exponent) scaled by 10^decimals. finer is set when
-// digits beyond those decimals are not all zero (the value is then cut there).
-std::optional<qint64> fixedValue(const QString& raw, int decimals, bool* finer = nullptr) {
+// digits beyond those decimals are not all zero (the value is then cut there). The decimal
+// point is '.' or the one given: ',' in a text separated by semicolons or tabs.
+std::optional<qint64> fixedValue(const QString& raw, int decimals, bool* finer = nullptr,
+                                 QChar point = QLatin1Char('.')) {
     const QString text = raw.trimmed();
     if (finer) *finer = false;
     qint64 whole = 0;
@@ -303,7 +346,7 @@ std::optional<qint64> fixedValue(const QString& raw, int decimals, bool* finer =
     }
     qint64 fraction = 0;
     int places = 0;
-    if (i < text.size() && text.at(i) == QLatin1Char('.')) {
+    if (i < text.size() && (text.at(i) == QLatin1Char('.') || text.at(i) == point)) {
         ++i;
         for (; i < text.size() && text.at(i).isDigit() && text.at(i).unicode() < 128; ++i) {
             ++digits;
@@ -331,8 +374,17 @@ struct Reason {
 // One row being read: its fields by column, and the first reason it cannot be taken.
 class RowReader {
 public:
-    RowReader(const QStringList& fields, const QHash<int, int>& columns)
-        : fields_(fields), columns_(columns) {}
+    RowReader(const QStringList& fields, const QHash<int, int>& columns,
+              QChar point = QLatin1Char('.'))
+        : fields_(fields), columns_(columns), point_(point) {}
+
+    // The settings kept in a comment word that this row's Comment names.
+    bool namesBusy = false;
+    bool namesScramble = false;
+    bool namesCompand = false;
+    bool namesCode = false;
+
+    QChar point() const { return point_; }
 
     bool has(int column) const { return columns_.contains(column); }
     QString field(int column) const {
@@ -364,7 +416,7 @@ public:
     std::optional<qint64> frequency(int column) {
         const QString text = field(column);
         bool finer = false;
-        const std::optional<qint64> steps = fixedValue(text, frequency::kDecimals, &finer);
+        const std::optional<qint64> steps = fixedValue(text, frequency::kDecimals, &finer, point_);
         if (!steps) {
             failNumber(column, text);
             return std::nullopt;
@@ -380,15 +432,16 @@ public:
     std::optional<Tone> ctcss(int column) {
         const QString text = fieldOr(column, kPlaceholderTone);
         bool finer = false;
-        const std::optional<qint64> tenths = fixedValue(text, 1, &finer);
+        const std::optional<qint64> tenths = fixedValue(text, 1, &finer, point_);
         if (!tenths) {
             failNumber(column, text);
             return std::nullopt;
         }
         if (finer || *tenths < kLowestPlanTenths || *tenths > kHighestPlanTenths) {
-            fail(QStringLiteral("CTCSS tone %1 is outside 67.0..254.1 Hz in steps of 0.1 Hz")
-                     .arg(text),
-                 QStringLiteral("CTCSS 亚音 %1 不在 67.0..254.1 Hz（步进 0.1 Hz）之内").arg(text));
+            const QString range = tenthsText(kLowestPlanTenths) + QStringLiteral("..") +
+                                  tenthsText(kHighestPlanTenths);
+            fail(QStringLiteral("CTCSS tone %1 is outside %2 Hz in steps of 0.1 Hz").arg(text, range),
+                 QStringLiteral("CTCSS 亚音 %1 不在 %2 Hz（步进 0.1 Hz）之内").arg(text, range));
             return std::nullopt;
         }
         Tone tone;
@@ -397,7 +450,8 @@ public:
         return tone;
     }
 
-    // A DCS code written as three octal digits ("023"); polarity 'N' or 'R'.
+    // A DCS code written as up to three octal digits ("023"), any the pages take when typed
+    // (000..777); polarity 'N' or 'R'.
     std::optional<Tone> dcs(int column, QChar polarity) {
         const QString text = fieldOr(column, kPlaceholderDcs);
         bool octal = !text.isEmpty() && text.size() <= 3;
@@ -407,7 +461,7 @@ public:
             if (c < QLatin1Char('0') || c > QLatin1Char('7')) octal = false;
             else code = code * 8 + (c.unicode() - '0');
         }
-        if (!octal || !radioHasDcsCode(code)) {
+        if (!octal) {
             fail(QStringLiteral("The radio has no DCS code %1").arg(text),
                  QStringLiteral("本机没有 DCS 码 %1").arg(text));
             return std::nullopt;
@@ -422,19 +476,36 @@ public:
 private:
     const QStringList& fields_;
     const QHash<int, int>& columns_;
+    QChar point_;
     Reason reason_;
 };
 
 QString bandText(int lower, int upper) { return QStringLiteral("%1-%2 MHz").arg(lower).arg(upper); }
 
-// Reads the settings of one row; the reader holds the reason when it cannot be taken.
-ChannelSettings readRow(RowReader& row, const BandLimits& band) {
-    ChannelSettings s;
-    // A stored frequency outside 50..530 MHz shows as empty, so no band reaches past it.
+// A stored frequency outside 50..530 MHz shows as empty, so no band reaches past it.
+BandLimits shownLimits(const BandLimits& band) {
     BandLimits limits = band;
     limits.lowerMHz = std::max(limits.lowerMHz, frequency::kValidLowestMHz);
     limits.upperMHz = std::min(limits.upperMHz, frequency::kValidHighestMHz);
     limits.transmitUpperMHz = std::min(limits.transmitUpperMHz, frequency::kValidHighestMHz);
+    return limits;
+}
+
+// Whether a row's receive frequency is one a channel can take: a quick look for rows that
+// are only counted, before the whole row is read.
+bool receiveCanBeTaken(const RowReader& row, const BandLimits& band) {
+    const BandLimits limits = shownLimits(band);
+    bool finer = false;
+    const std::optional<qint64> steps =
+        fixedValue(row.field(ColFrequency), frequency::kDecimals, &finer, row.point());
+    return steps && !finer && *steps >= limits.lowerMHz * frequency::kStepsPerMHz &&
+           *steps <= limits.upperMHz * frequency::kStepsPerMHz;
+}
+
+// Reads the settings of one row; the reader holds the reason when it cannot be taken.
+ChannelSettings readRow(RowReader& row, const BandLimits& band) {
+    ChannelSettings s;
+    const BandLimits limits = shownLimits(band);
 
     // Frequencies.
     if (row.field(ColFrequency).isEmpty()) {
@@ -444,10 +515,10 @@ ChannelSettings readRow(RowReader& row, const BandLimits& band) {
     const std::optional<qint64> receive = row.frequency(ColFrequency);
     if (!receive) return s;
     s.receiveSteps = *receive;
-    const QString rxText = mhzText(s.receiveSteps);
     if (s.receiveSteps < limits.lowerMHz * frequency::kStepsPerMHz ||
         s.receiveSteps > limits.upperMHz * frequency::kStepsPerMHz) {
         const QString band = bandText(limits.lowerMHz, limits.upperMHz);
+        const QString rxText = mhzText(s.receiveSteps);
         row.fail(QStringLiteral("Receive frequency %1 MHz is outside the band %2").arg(rxText, band),
                  QStringLiteral("接收频率 %1 MHz 超出频段 %2").arg(rxText, band));
         return s;
@@ -458,6 +529,11 @@ ChannelSettings readRow(RowReader& row, const BandLimits& band) {
         s.receiveOnly = true;
     } else if (duplex == QLatin1String("+") || duplex == QLatin1String("-") ||
                duplex == QLatin1String("split")) {
+        if (duplex == QLatin1String("split") && row.field(ColOffset).isEmpty()) {
+            row.fail(QStringLiteral("Duplex split has no transmit frequency"),
+                     QStringLiteral("Duplex 为 split，但没有发射频率"));
+            return s;
+        }
         const std::optional<qint64> offset = row.frequency(ColOffset);
         if (!offset) return s;
         s.transmitSteps = duplex == QLatin1String("split") ? *offset
@@ -522,6 +598,11 @@ ChannelSettings readRow(RowReader& row, const BandLimits& band) {
         } else if (rxPart == QLatin1String("DTCS")) {
             if (auto t = row.dcs(ColRxDtcsCode, polarity[1])) rx = *t;
         }
+    } else if (mode.compare(QLatin1String("TSQL-R"), Qt::CaseInsensitive) == 0 ||
+               mode.compare(QLatin1String("DTCS-R"), Qt::CaseInsensitive) == 0) {
+        // Squelch that opens on a carrier without the tone: this radio has no such mode.
+        row.fail(QStringLiteral("Tone %1: reverse squelch is not available on this radio").arg(mode),
+                 QStringLiteral("Tone %1：本机不支持反向静噪").arg(mode));
     } else {
         row.failValue(ColTone, mode);
     }
@@ -531,7 +612,9 @@ ChannelSettings readRow(RowReader& row, const BandLimits& band) {
 
     // Mode, scan, power.
     const QString fmMode = row.field(ColMode);
-    if (fmMode.compare(QLatin1String("FM"), Qt::CaseInsensitive) == 0 || fmMode.isEmpty()) {
+    // "Auto" leaves the mode to a radio that picks one by band; this one only has FM.
+    if (fmMode.compare(QLatin1String("FM"), Qt::CaseInsensitive) == 0 || fmMode.isEmpty() ||
+        fmMode.compare(QLatin1String("Auto"), Qt::CaseInsensitive) == 0) {
         s.wide = true;
     } else if (fmMode.compare(QLatin1String("NFM"), Qt::CaseInsensitive) == 0) {
         s.wide = false;
@@ -557,7 +640,7 @@ ChannelSettings readRow(RowReader& row, const BandLimits& band) {
     } else {
         QString watts = power;
         if (watts.endsWith(QLatin1Char('W'), Qt::CaseInsensitive)) watts.chop(1);
-        const std::optional<qint64> tenths = fixedValue(watts, 1);
+        const std::optional<qint64> tenths = fixedValue(watts, 1, nullptr, row.point());
         if (!tenths) {
             row.failValue(ColPower, power);
             return s;
@@ -577,11 +660,13 @@ ChannelSettings readRow(RowReader& row, const BandLimits& band) {
         const QString value = word.mid(equals + 1).toLower();
         bool ok = true;
         if (key == QLatin1String("busy")) {
+            row.namesBusy = true;
             if (value == QLatin1String("carrier")) s.busyLock = BusyLockCarrier;
             else if (value == QLatin1String("qt")) s.busyLock = BusyLockQtDqt;
             else if (value == QLatin1String("none") || value == QLatin1String("off")) s.busyLock = BusyLockNone;
             else ok = false;
         } else if (key == QLatin1String("scramble")) {
+            row.namesScramble = true;
             const int type = value.size() == 1 ? value.at(0).unicode() - '0' : 0;
             if (type >= 1 && type <= 8) {
                 s.scramble = true;
@@ -592,10 +677,12 @@ ChannelSettings readRow(RowReader& row, const BandLimits& band) {
                 ok = false;
             }
         } else if (key == QLatin1String("compand")) {
+            row.namesCompand = true;
             if (value == QLatin1String("on")) s.compand = true;
             else if (value == QLatin1String("off")) s.compand = false;
             else ok = false;
         } else if (key == QLatin1String("code")) {
+            row.namesCode = true;
             if (value == QLatin1String("special")) s.specialCode = true;
             else if (value == QLatin1String("normal")) s.specialCode = false;
             else ok = false;
@@ -692,9 +779,80 @@ QList<int> ImportPlan::targetChannels() const {
     return channels;
 }
 
-ImportPlan planImport(const QByteArray& utf8, const ImageBytes& image, const BandLimits& limits,
+int ImportPlan::rowCount() const {
+    return unlistedRows +
+           int(std::count_if(rows.begin(), rows.end(), [](const PlanRow& r) { return !r.skipped; }));
+}
+
+namespace {
+
+// UTF-16 without a byte-order mark: the text starts with letters of the Latin alphabet, so one
+// byte of nearly every pair of its first bytes is zero.
+bool looksLikeUtf16(const QByteArray& bytes) {
+    const int pairs = int(std::min<qsizetype>(bytes.size(), 64) / 2);
+    if (pairs < 2) return false;
+    int zeroFirst = 0;
+    int zeroSecond = 0;
+    for (int k = 0; k < pairs; ++k) {
+        const char first = bytes.at(2 * k);
+        const char second = bytes.at(2 * k + 1);
+        if (first == 0 && second != 0) ++zeroFirst;
+        if (second == 0 && first != 0) ++zeroSecond;
+    }
+    return std::max(zeroFirst, zeroSecond) * 4 >= pairs * 3;
+}
+
+// The settings a row replacing channel n does not name stay as the channel has them: busy
+// lock-out, scramble and its type, compand and CDCSS mode (named only by Comment words), and
+// power when the text has no Power column.
+void keepUnnamed(const ImageBytes& image, int n, const RowReader& row, bool hasPower,
+                 ChannelSettings& s) {
+    // The record view writes nothing here; it only needs a mutable image.
+    const ChannelRecord old(const_cast<ImageBytes&>(image), n - 1);
+    if (!row.namesBusy) s.busyLock = old.busyLock();
+    if (!row.namesScramble) s.scramble = old.scramble();
+    if (!row.namesScramble || !s.scramble) s.scrambleType = old.scrambleType();
+    if (!row.namesCompand) s.compand = old.compand();
+    if (!row.namesCode) s.specialCode = old.specialCode();
+    if (!hasPower) s.highPower = old.highPower();
+}
+
+// Placement by the rows' Locations is possible when every row names a different channel 1..16
+// (so there are at most 16 rows). The lowest Location, or 0 when it is not possible.
+int lowestLocation(RecordReader reader, const QHash<int, int>& columns) {
+    if (!columns.contains(ColLocation)) return 0;
+    QSet<int> seen;
+    Record record;
+    while (reader.next(&record)) {
+        if (record.kind == Record::Comment || record.kind == Record::Empty) continue;
+        const RowReader row(record.fields, columns);
+        bool ok = false;
+        const int n = row.field(ColLocation).toInt(&ok);
+        if (!ok || !IsChannelNumber(n) || seen.contains(n)) return 0;
+        seen.insert(n);
+    }
+    return seen.isEmpty() ? 0 : *std::min_element(seen.begin(), seen.end());
+}
+
+}  // namespace
+
+ImportPlan planImport(const QByteArray& bytes, const ImageBytes& image, const BandLimits& limits,
                       Placement placement, int startChannel) {
-    return planImport(QString::fromUtf8(utf8), image, limits, placement, startChannel);
+    const bool littleEndian = bytes.startsWith("\xFF\xFE");
+    if (littleEndian || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder decode(littleEndian ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+        const QString text = decode(bytes.mid(2));
+        return planImport(text, image, limits, placement, startChannel);
+    }
+    if (looksLikeUtf16(bytes)) {
+        ImportPlan plan;
+        plan.errorEnglish = QStringLiteral("The text is UTF-16 without a byte-order mark.\n"
+                                           "Save it as UTF-8, or as UTF-16 with a byte-order mark.");
+        plan.errorChinese = QStringLiteral("文本是没有字节顺序标记的 UTF-16。\n"
+                                           "请另存为 UTF-8，或带字节顺序标记的 UTF-16。");
+        return plan;
+    }
+    return planImport(QString::fromUtf8(bytes), image, limits, placement, startChannel);
 }
 
 ImportPlan planImport(const QString& input, const ImageBytes& image, const BandLimits& limits,
@@ -703,21 +861,60 @@ ImportPlan planImport(const QString& input, const ImageBytes& image, const BandL
     plan.startChannel = std::clamp(startChannel, 1, int(image::kChannelCount));
     QString text = input;
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    // Lines end with "\r\n", "\n" or "\r" alone (older spreadsheet exports).
+    if (text.contains(QLatin1Char('\r'))) {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    }
 
-    // The header is the first line that is neither blank nor a comment; more tabs than
-    // commas in it make the text tab-separated.
+    // The header is the first line that is neither blank nor a comment; whichever of tab,
+    // semicolon and comma it holds most separates the fields (commas on a tie). Texts
+    // separated by semicolons come from spreadsheets that write decimal commas, and so may
+    // tab-separated ones (a spreadsheet selection): both read a decimal comma as a point.
     QChar delimiter = QLatin1Char(',');
-    for (const QString& line : text.split(QLatin1Char('\n'))) {
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), at);
+        if (end < 0) end = text.size();
+        const QStringView line = QStringView(text).mid(at, end - at);
+        at = end + 1;
         if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
-        if (line.count(QLatin1Char('\t')) > line.count(QLatin1Char(','))) delimiter = QLatin1Char('\t');
+        const qsizetype commas = line.count(QLatin1Char(','));
+        const qsizetype semicolons = line.count(QLatin1Char(';'));
+        const qsizetype tabs = line.count(QLatin1Char('\t'));
+        if (tabs > commas && tabs >= semicolons) delimiter = QLatin1Char('\t');
+        else if (semicolons > commas) delimiter = QLatin1Char(';');
         break;
     }
-    QList<Record> records = splitRecords(text, delimiter);
-    records.erase(std::remove_if(records.begin(), records.end(), isBlank), records.end());
+    const QChar point = delimiter == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
 
+    int listedOthers = 0;  // rows not taken and skipped lines listed so far
+    const auto listSkipped = [&](const Record& record) {
+        if (listedOthers >= ImportPlan::kMostListedRows) return;
+        ++listedOthers;
+        PlanRow row;
+        row.line = record.line;
+        row.skipped = true;
+        if (record.kind == Record::Comment) {
+            row.reasonEnglish = QStringLiteral("Comment line");
+            row.reasonChinese = QStringLiteral("注释行");
+        } else {
+            row.reasonEnglish = QStringLiteral("Empty row");
+            row.reasonChinese = QStringLiteral("空行");
+        }
+        plan.rows << row;
+    };
+
+    RecordReader reader(text, delimiter);
+    Record record;
     QHash<int, int> columns;  // Column -> field position
-    if (!records.isEmpty()) {
-        const QStringList& header = records.first().fields;
+    qsizetype headerSize = 0;
+    while (reader.next(&record)) {
+        if (record.kind == Record::Comment || record.kind == Record::Empty) {
+            listSkipped(record);
+            continue;
+        }
+        const QStringList& header = record.fields;
+        headerSize = header.size();
         for (int at = 0; at < header.size(); ++at) {
             const QString name = header.at(at).trimmed();
             for (int k = 0; k < ColumnCount; ++k)
@@ -725,62 +922,106 @@ ImportPlan planImport(const QString& input, const ImageBytes& image, const BandL
                     name.compare(QLatin1String(kColumnNames[k]), Qt::CaseInsensitive) == 0)
                     columns.insert(k, at);
         }
+        break;
     }
     if (!columns.contains(ColFrequency)) {
+        plan.rows.clear();
         plan.errorEnglish = QStringLiteral("The text has no header line with a Frequency column.");
         plan.errorChinese = QStringLiteral("文本中没有含 Frequency 列的标题行。");
         return plan;
     }
-    records.removeFirst();
-    if (records.isEmpty()) {
-        plan.errorEnglish = QStringLiteral("The text holds no channels.");
-        plan.errorChinese = QStringLiteral("文本中没有信道。");
-        return plan;
-    }
+    const bool hasPower = columns.contains(ColPower);
 
-    // Placement by Location only when every row names a different channel 1..16.
-    plan.byLocation = placement == Placement::Auto && columns.contains(ColLocation);
-    QSet<int> seen;
-    for (const Record& record : records) {
-        if (!plan.byLocation) break;
-        const RowReader row(record.fields, columns);
-        bool ok = false;
-        const int n = row.field(ColLocation).toInt(&ok);
-        if (!ok || !IsChannelNumber(n) || seen.contains(n)) plan.byLocation = false;
-        seen.insert(n);
-    }
+    const int lowest = placement == Placement::Sequential ? 0 : lowestLocation(reader, columns);
+    plan.byLocation = placement == Placement::Auto && lowest > 0;
+    plan.keepsGaps = placement == Placement::KeepGaps && lowest > 0;
+    const bool inOrder = !plan.byLocation && !plan.keepsGaps;
 
     int next = plan.startChannel;
-    for (const Record& record : records) {
-        RowReader reader(record.fields, columns);
-        PlanRow row;
-        row.line = record.line;
-        row.location = reader.field(ColLocation);
-        row.settings = readRow(reader, limits);
-        if (!reader.failed()) {
-            row.channel = plan.byLocation ? row.location.toInt() : next;
-            if (!IsChannelNumber(row.channel)) {
-                row.channel = 0;
-                reader.fail(QStringLiteral("No channel left after channel 16"),
-                            QStringLiteral("第 16 信道之后没有信道"));
-            } else if (!plan.byLocation) {
+    while (reader.next(&record)) {
+        if (record.kind == Record::Comment || record.kind == Record::Empty) {
+            listSkipped(record);
+            continue;
+        }
+        // Rows in file order after channel 16 cannot be placed: beyond those listed they are
+        // only counted.
+        if (inOrder && next > image::kChannelCount && listedOthers >= ImportPlan::kMostListedRows) {
+            ++plan.unlistedRows;
+            continue;
+        }
+        RowReader row(record.fields, columns, point);
+        PlanRow planned;
+        planned.line = record.line;
+        planned.location = row.field(ColLocation);
+        if (record.kind == Record::OpenQuote) {
+            row.fail(QStringLiteral("A quote opened in this row is never closed"),
+                     QStringLiteral("该行中的引号没有闭合"));
+        } else if (listedOthers >= ImportPlan::kMostListedRows &&
+                   (record.fields.size() > headerSize || !receiveCanBeTaken(row, limits))) {
+            // Not taken, and beyond the rows listed: only counted.
+            ++plan.unlistedRows;
+            continue;
+        } else if (record.fields.size() > headerSize) {
+            // Most often a decimal comma in a text separated by commas: "446,00625".
+            row.fail(QStringLiteral("The row has %1 fields, the header only %2")
+                         .arg(record.fields.size())
+                         .arg(headerSize),
+                     QStringLiteral("该行有 %1 个字段，而标题行只有 %2 个")
+                         .arg(record.fields.size())
+                         .arg(headerSize));
+        } else {
+            planned.settings = readRow(row, limits);
+        }
+        if (!row.failed()) {
+            planned.channel = plan.byLocation  ? planned.location.toInt()
+                              : plan.keepsGaps ? plan.startChannel + planned.location.toInt() - lowest
+                                               : next;
+            if (!IsChannelNumber(planned.channel)) {
+                planned.channel = 0;
+                row.fail(QStringLiteral("No channel left after channel 16"),
+                         QStringLiteral("第 16 信道之后没有信道"));
+            } else if (inOrder) {
                 ++next;
             }
         }
-        if (reader.failed()) {
-            row.settings = ChannelSettings{};
-            row.reasonEnglish = reader.reason().english;
-            row.reasonChinese = reader.reason().chinese;
+        if (row.failed()) {
+            if (listedOthers >= ImportPlan::kMostListedRows) {
+                ++plan.unlistedRows;
+                continue;
+            }
+            ++listedOthers;
+            planned.settings = ChannelSettings{};
+            planned.reasonEnglish = row.reason().english;
+            planned.reasonChinese = row.reason().chinese;
         } else {
-            row.taken = true;
-            row.replaces = !ChannelIsEmpty(image, row.channel - 1);
-            // A scramble type the text does not name stays as the channel has it.
-            if (!row.settings.scramble && row.replaces)
-                row.settings.scrambleType = readChannelSettings(image, row.channel)->scrambleType;
+            planned.taken = true;
+            planned.replaces = !ChannelIsEmpty(image, planned.channel - 1);
+            if (planned.replaces)
+                keepUnnamed(image, planned.channel, row, hasPower, planned.settings);
         }
-        plan.rows << row;
+        plan.rows << planned;
+    }
+    if (plan.rowCount() == 0) {
+        plan.rows.clear();
+        plan.errorEnglish = QStringLiteral("The text holds no channels.");
+        plan.errorChinese = QStringLiteral("文本中没有信道。");
     }
     return plan;
+}
+
+QString terminalText(const QString& text) {
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == '\t') shown += QStringLiteral("\\t");
+        else if (u == '\n') shown += QStringLiteral("\\n");
+        else if (u == '\r') shown += QStringLiteral("\\r");
+        else if (u < 0x20 || (u >= 0x7F && u < 0xA0))
+            shown += QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0'));
+        else shown += c;
+    }
+    return shown;
 }
 
 void applyImport(const ImportPlan& plan, ImageBytes& image) {

@@ -77,6 +77,10 @@ enum class Placement {
     Auto,        // by Location when every row's Location lies in 1..16 (each once),
                  // otherwise in file order from the start channel
     Sequential,  // in file order from the start channel
+    KeepGaps,    // a paste: when every row's Location lies in 1..16 (each once), the rows keep
+                 // their distances from the lowest Location, counted from the start channel
+                 // (channels 1, 2, 4, 5 pasted at 10 go to 10, 11, 13, 14); otherwise in
+                 // file order from the start channel
 };
 
 struct PlanRow {
@@ -84,6 +88,7 @@ struct PlanRow {
     QString location;      // the row's Location field as written
     int channel = 0;       // target channel 1..16; 0 when the row has none
     bool taken = false;    // the row will be written
+    bool skipped = false;  // a comment or empty line, not a row: the reason says which
     bool replaces = false; // the target channel holds a channel now
     ChannelSettings settings;  // valid when taken
     QString reasonEnglish;     // why the row is not taken
@@ -92,29 +97,45 @@ struct PlanRow {
 };
 
 struct ImportPlan {
-    // A text that cannot be read at all (no header with a Frequency column, no rows): the
-    // error, and no rows.
+    // A text that cannot be read at all (no header with a Frequency column, no rows, UTF-16
+    // without a byte-order mark): the error, and no rows.
     QString errorEnglish;
     QString errorChinese;
     bool byLocation = false;  // rows go to their Locations; otherwise from startChannel on
+    bool keepsGaps = false;   // rows keep the distances of their Locations from startChannel on
     int startChannel = 1;
+    // Every taken row, and the rows not taken and the skipped lines up to kMostListedRows of
+    // them, in the order of the text.
     QList<PlanRow> rows;
+    // Rows of the text beyond those listed: none of them is taken.
+    int unlistedRows = 0;
+    static constexpr int kMostListedRows = 200;
 
     bool ok() const { return errorEnglish.isEmpty(); }
     QString error(bool english) const { return english ? errorEnglish : errorChinese; }
     int takenCount() const;
+    // The rows of the text (listed or not), skipped lines left out.
+    int rowCount() const;
     // The channels taken rows go to, ascending.
     QList<int> targetChannels() const;
 };
 
-// Reads CSV or tab-separated text with a header (any column order; only Frequency is
-// required; a byte-order mark, "\r\n" or "\n" lines, "#" comment lines and blank rows are
-// allowed) and plans where each row goes and what it sets. startChannel is 1..16.
+// Reads CSV, semicolon-separated (with decimal commas) or tab-separated text with a header
+// (any column order; only Frequency is required; a byte-order mark, "\r\n", "\n" or "\r"
+// lines, comment lines starting with "#" and empty rows are allowed, and listed as skipped)
+// and plans where each row goes and what it sets. startChannel is 1..16. A row that replaces
+// a channel keeps the channel's busy lock-out, scramble and its type, compand and CDCSS mode
+// unless the Comment names them, and its power when the text has no Power column.
 ImportPlan planImport(const QString& text, const ImageBytes& image, const BandLimits& limits,
                       Placement placement, int startChannel);
-// The same for bytes (UTF-8, with or without a byte-order mark).
+// The same for bytes: UTF-8 with or without a byte-order mark, or UTF-16 with one (UTF-16
+// without one is refused by name).
 ImportPlan planImport(const QByteArray& utf8, const ImageBytes& image, const BandLimits& limits,
                       Placement placement, int startChannel);
+
+// Text for a terminal: control characters (C0, DEL, C1) written as "\t", "\n", "\r" or
+// "\xNN", so that a field cannot move the cursor, change colours or end a line.
+QString terminalText(const QString& text);
 
 // Writes every taken row of the plan into its channel: a channel that is empty now first gets
 // the new-channel defaults, then receive, transmit (erased for receive-only), both tones,

@@ -150,7 +150,7 @@ void pasteChannels(int startChannel) {
                   QStringLiteral("剪贴板中的文本太大，不是信道行。"));
         return;
     }
-    previewAndApply(planImport(text, state.RadioImage, bandLimitsOf(state), Placement::Sequential,
+    previewAndApply(planImport(text, state.RadioImage, bandLimitsOf(state), Placement::KeepGaps,
                                startChannel),
                     FormImportPreview::Kind::Paste);
 }

@@ -15,7 +15,7 @@ namespace {
 
 QString summaryText(const ImportPlan& plan) {
     const int taken = plan.takenCount();
-    const int total = int(plan.rows.size());
+    const int total = plan.rowCount();
     QString text = pick(QStringLiteral("%1 of %2 rows will be written.").arg(taken).arg(total),
                         QStringLiteral("共 %2 行，将写入 %1 行。").arg(taken).arg(total));
     text += QLatin1Char(' ');
@@ -25,6 +25,11 @@ QString summaryText(const ImportPlan& plan) {
     else
         text += pick(QStringLiteral("Rows go in order into channels %1 onwards.").arg(plan.startChannel),
                      QStringLiteral("各行按顺序写入第 %1 信道起的信道。").arg(plan.startChannel));
+    if (plan.unlistedRows > 0)
+        text += QLatin1Char('\n') +
+                pick(QStringLiteral("%1 more rows cannot be taken and are not listed.")
+                         .arg(plan.unlistedRows),
+                     QStringLiteral("另有 %1 行无法写入，未列出。").arg(plan.unlistedRows));
     if (taken == 0)
         text += QLatin1Char('\n') + pick("No row can be taken; nothing will be written.",
                                          "没有可写入的行，不会写入任何内容。");

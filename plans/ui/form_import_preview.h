@@ -1,6 +1,7 @@
 #pragma once
-// The preview of a channel import or paste: every row of the text with the channel it goes
-// to and the values as the channel grid will show them, or why it cannot be taken. Nothing
+// The preview of a channel import or paste: the rows of the plan with the channel each goes
+// to and the values as the channel grid will show them, or why it cannot be taken, and the
+// lines skipped with why; rows beyond those the plan lists are counted in the summary. Nothing
 // is written by this dialog; its Import (or Paste) button only answers yes.
 #include <QDialog>
 

@@ -237,6 +237,23 @@ private slots:
         QCOMPARE(out.right(17), base.right(17));  // the base's record
     }
 
+    // Lines that are not rows are noted with why; text from the file reaches the terminal with
+    // its control characters escaped.
+    void importListsSkippedLinesAndEscapesText() {
+        QVERIFY(writeFile(h->path("plan.csv"), "# club plan\nLocation,Frequency,Power\n"
+                                               "1,446.1125,\n\n2,446.2,\x1b[31mred\x07\n"));
+        const RunResult result =
+            h->run({"import", "plan.csv", "-o", "out.rdat", "--partial"});
+        QVERIFY2(!result.err.contains('\x1b') && !result.err.contains('\x07'), result.err.constData());
+        QCOMPARE(result.errText().split(QLatin1Char('\n')),
+                 (QStringList{"plan.csv: line 1 skipped: Comment line",
+                              "plan.csv: line 4 skipped: Empty row",
+                              "korva77-cli: plan.csv: line 5 (Location 2) not taken: Power "
+                              "\"\\x1b[31mred\\x07\" is not understood",
+                              "imported 1 row into channel 1 of out.rdat"}));
+        QCOMPARE(result.status, 0);
+    }
+
     void importErrors_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("status");
@@ -257,6 +274,10 @@ private slots:
             << QStringLiteral("korva77-cli: none.rdat: no such file");
         QTest::newRow("not a plan") << QStringList{"import", "notes.csv", "-o", "o.rdat"} << 3
                                     << QStringLiteral("korva77-cli: notes.csv: ");
+        QTest::newRow("UTF-16 without a byte-order mark")
+            << QStringList{"import", "utf16.csv", "-o", "o.rdat"} << 3
+            << QStringLiteral("korva77-cli: utf16.csv: The text is UTF-16 without a byte-order "
+                              "mark. Save it as UTF-8, or as UTF-16 with a byte-order mark.");
         QTest::newRow("export of a foreign file") << QStringList{"export", "notes.csv"} << 3
                                                   << QStringLiteral(
                                                          "korva77-cli: notes.csv: not a "
@@ -272,6 +293,7 @@ private slots:
         QFETCH(QString, message);
         QVERIFY(writeFile(h->path("plan.csv"), "Location,Frequency\n1,446.1\n"));
         QVERIFY(writeFile(h->path("notes.csv"), "shopping list\nmilk\n"));
+        QVERIFY(writeFile(h->path("utf16.csv"), QByteArray("F\0r\0e\0q\0u\0e\0n\0c\0y\0\n\0", 20)));
         QVERIFY(writeFile(h->path("plan.rdat"), planFile()));
         const RunResult result = h->run(arguments);
         QCOMPARE(result.status, status);

@@ -56,6 +56,27 @@ QByteArray exportedLine(const ImageBytes& image, int n) {
 
 QByteArray withHeader(const QByteArray& rows) { return kHeader + "\n" + rows; }
 
+// The rows of a plan, skipped lines left out.
+QList<PlanRow> channelRows(const ImportPlan& plan) {
+    QList<PlanRow> rows;
+    for (const PlanRow& row : plan.rows)
+        if (!row.skipped) rows << row;
+    return rows;
+}
+
+// The text in UTF-16, with the byte-order mark or without.
+QByteArray utf16(const QByteArray& utf8, bool littleEndian, bool mark) {
+    QByteArray bytes;
+    if (mark) bytes += littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+    for (const QChar c : QString::fromUtf8(utf8)) {
+        const char low = char(c.unicode() & 0xFF);
+        const char high = char(c.unicode() >> 8);
+        bytes += littleEndian ? QByteArray{&low, 1} + QByteArray{&high, 1}
+                              : QByteArray{&high, 1} + QByteArray{&low, 1};
+    }
+    return bytes;
+}
+
 }  // namespace
 
 class ChannelCsvExportTest : public QObject {
@@ -216,6 +237,51 @@ private slots:
         }
         QCOMPARE(exportChannelsCsv(copy), csv);
     }
+
+    // Every tone the pages take when typed (CTCSS 20.0..254.1 Hz, DCS codes 000..777 normal
+    // and inverted) comes back from its export, as decode, encode, both and crossed.
+    void everyToneAndCode_data() {
+        QTest::addColumn<QStringList>("tones");
+        QStringList ctcss;
+        for (int tenths = tones::kCtcssLowestTyped; tenths <= tones::kCtcssHighest; ++tenths)
+            ctcss << CtcssText(tenths, kPoint);
+        QStringList normal;
+        QStringList inverted;
+        for (int code = 0; code < 512; ++code) {
+            const QString digits = QString::number(code, 8).rightJustified(3, QLatin1Char('0'));
+            normal << QStringLiteral("D") + digits + QStringLiteral("N");
+            inverted << QStringLiteral("D") + digits + QStringLiteral("I");
+        }
+        QTest::newRow("ctcss") << ctcss;
+        QTest::newRow("dcs normal") << normal;
+        QTest::newRow("dcs inverted") << inverted;
+    }
+    void everyToneAndCode() {
+        QFETCH(QStringList, tones);
+        QCOMPARE(ToneTextFromWord(tone(tones.first().toUtf8().constData()), true, kPoint),
+                 tones.first());  // the pages keep the tone as typed
+        for (int k = 0; k < tones.size(); ++k) {
+            const QByteArray one = tones.at(k).toUtf8();
+            const QByteArray other = tones.at((k * 7 + 3) % tones.size()).toUtf8();
+            const char* const pairs[][2] = {{one.constData(), "None"},
+                                            {"None", one.constData()},
+                                            {one.constData(), one.constData()},
+                                            {one.constData(), other.constData()}};
+            ImageBytes image = erasedImage();
+            for (int p = 0; p < 4; ++p)
+                putChannel(image, p + 1, 44600000, 44600000, pairs[p][0], pairs[p][1]);
+            const QByteArray csv = exportChannelsCsv(image);
+            ImageBytes copy = erasedImage();
+            const ImportPlan plan = planImport(csv, copy, kUhf, Placement::Auto, 1);
+            QVERIFY2(plan.takenCount() == 4,
+                     qPrintable(tones.at(k) + QLatin1Char(' ') +
+                                plan.rows.value(0).reasonEnglish + plan.rows.value(3).reasonEnglish));
+            applyImport(plan, copy);
+            for (int n = 1; n <= 4; ++n)
+                QVERIFY2(recordBytes(copy, n).left(12) == recordBytes(image, n).left(12),
+                         qPrintable(tones.at(k) + QStringLiteral(" channel %1").arg(n)));
+        }
+    }
 };
 KORVA_TEST(ChannelCsvRoundTripTest);
 
@@ -260,6 +326,248 @@ private slots:
                           "5\t145.500000\tsplit\t433.000000\tLow\n")
             << QStringList{"145.50000", "433.00000", "None", "None", "Low", "Add", "25K(Wide)"}
             << true;
+        // Radios that choose the mode by band: this one has FM only.
+        QTest::newRow("mode Auto")
+            << withHeader("1,,446.006250,,0,,,,,,,,Auto,,,,,,,,\n")
+            << QStringList{"446.00625", "446.00625", "None", "None", "High", "Add", "25K(Wide)"}
+            << true;
+        // Spreadsheets in decimal-comma locales separate fields with semicolons.
+        QTest::newRow("semicolons and decimal commas")
+            << QByteArray("Location;Frequency;Duplex;Offset;Tone;rToneFreq;Power\n"
+                          "1;446,00625;+;0,6;Tone;88,5;4,5W\n")
+            << QStringList{"446.00625", "446.60625", "None", "88.5", "High", "Add", "25K(Wide)"}
+            << true;
+        QTest::newRow("tabs and decimal commas")
+            << QByteArray("Frequency\tDuplex\tOffset\tPower\n446,1\t-\t5.0\t1,0W\n")
+            << QStringList{"446.10000", "441.10000", "None", "None", "Low", "Add", "25K(Wide)"}
+            << true;
+        const QByteArray plain = "Location,Frequency,Tone,cToneFreq\n1,446.1,TSQL,67.0\n";
+        const QStringList tsql{"446.10000", "446.10000", "67.0", "67.0", "High", "Add",
+                               "25K(Wide)"};
+        QTest::newRow("utf-16le with mark") << utf16(plain, true, true) << tsql << true;
+        QTest::newRow("utf-16be with mark") << utf16(plain, false, true) << tsql << true;
+        QTest::newRow("utf-16 with mark, crlf") << utf16(QByteArray(plain).replace("\n", "\r\n"),
+                                                          true, true)
+                                                 << tsql << true;
+    }
+
+    // Lines end with "\n", "\r\n" or "\r" alone, and read alike (line numbers included).
+    void lineEnds_data() {
+        QTest::addColumn<QByteArray>("end");
+        QTest::newRow("lf") << QByteArray("\n");
+        QTest::newRow("crlf") << QByteArray("\r\n");
+        QTest::newRow("cr") << QByteArray("\r");
+    }
+    void lineEnds() {
+        QFETCH(QByteArray, end);
+        const QByteArray text = "Location,Frequency,Comment" + end + "# a comment" + end +
+                                "3,446.1,\"two" + end + "lines\"" + end + "5,446.2," + end;
+        const ImportPlan plan = planImport(text, erasedImage(), kUhf, Placement::Auto, 1);
+        QVERIFY2(plan.ok(), qPrintable(plan.errorEnglish));
+        QCOMPARE(plan.rows.size(), 3);
+        QVERIFY(plan.rows.at(0).skipped);
+        QCOMPARE(plan.rows.at(0).line, 2);
+        QCOMPARE(plan.rows.at(1).line, 3);
+        QCOMPARE(plan.rows.at(1).channel, 3);
+        QCOMPARE(plan.rows.at(2).line, 5);
+        QCOMPARE(plan.rows.at(2).channel, 5);
+        QCOMPARE(plan.takenCount(), 2);
+    }
+
+    // A quote that is never closed refuses its own row (its first line) and no other.
+    void unclosedQuote_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QList<int>>("lines");     // lines of the rows
+        QTest::addColumn<QList<int>>("channels");  // 0: not taken
+        QTest::newRow("runs to the end")
+            << QByteArray("Location,Frequency,Comment\n1,446.1,\"open\n2,446.2,ok\n3,446.3,\n")
+            << QList<int>{2, 3, 4} << QList<int>{0, 2, 3};
+        QTest::newRow("closed by a quote inside a later field")
+            << QByteArray("Location,Frequency,Comment\n1,446.1,\"open\n2,446.2,ok\n"
+                          "3,446.3,say \"hi\"\n")
+            << QList<int>{2, 3, 4} << QList<int>{0, 2, 3};
+        QTest::newRow("a closed quote over two lines stays one field")
+            << QByteArray("Location,Frequency,Comment\n1,446.1,\"two\nlines\"\n2,446.2,ok\n")
+            << QList<int>{2, 4} << QList<int>{1, 2};
+    }
+    void unclosedQuote() {
+        QFETCH(QByteArray, text);
+        QFETCH(QList<int>, lines);
+        QFETCH(QList<int>, channels);
+        const ImportPlan plan = planImport(text, erasedImage(), kUhf, Placement::Auto, 1);
+        QVERIFY2(plan.ok(), qPrintable(plan.errorEnglish));
+        QList<int> gotLines;
+        QList<int> gotChannels;
+        for (const PlanRow& row : plan.rows) {
+            gotLines << row.line;
+            gotChannels << (row.taken ? row.channel : 0);
+            if (!row.taken) {
+                QCOMPARE(row.location, QStringLiteral("1"));
+                QCOMPARE(row.reasonEnglish, QStringLiteral("A quote opened in this row is never closed"));
+                QCOMPARE(row.reasonChinese, QStringLiteral("该行中的引号没有闭合"));
+            }
+        }
+        QCOMPARE(gotLines, lines);
+        QCOMPARE(gotChannels, channels);
+    }
+
+    // A decimal comma in a text separated by commas makes one field too many: the row is
+    // refused instead of read as another frequency.
+    void decimalCommaInCommaText() {
+        const ImportPlan plan = planImport(QByteArray("Location,Frequency\n7,446,00625\n8,446.1\n"),
+                                           erasedImage(), kUhf, Placement::Auto, 1);
+        QCOMPARE(plan.rows.size(), 2);
+        QVERIFY(!plan.rows.at(0).taken);
+        QCOMPARE(plan.rows.at(0).reasonEnglish, QStringLiteral("The row has 3 fields, the header only 2"));
+        QCOMPARE(plan.rows.at(0).reasonChinese, QStringLiteral("该行有 3 个字段，而标题行只有 2 个"));
+        QVERIFY(plan.rows.at(1).taken);
+    }
+
+    // Every line that is not a row is listed with why; only a "#" in the first column makes a
+    // comment.
+    void skippedLinesListed() {
+        const QByteArray text = "# exported on Monday\nLocation,Frequency\n\n1,446.1\n,\n"
+                                " # not a comment,446.2\n#2,446.3\n";
+        const ImportPlan plan = planImport(text, erasedImage(), kUhf, Placement::Auto, 1);
+        QVERIFY2(plan.ok(), qPrintable(plan.errorEnglish));
+        QStringList seen;
+        for (const PlanRow& row : plan.rows)
+            seen << QStringLiteral("%1 %2 %3 %4")
+                        .arg(row.line)
+                        .arg(row.skipped ? "skipped" : row.taken ? "taken" : "refused")
+                        .arg(row.reasonEnglish, row.reasonChinese);
+        QCOMPARE(seen, (QStringList{"1 skipped Comment line 注释行", "3 skipped Empty row 空行",
+                                    "4 taken  ", "5 skipped Empty row 空行", "6 taken  ",
+                                    "7 skipped Comment line 注释行"}));
+        QCOMPARE(plan.rowCount(), 2);
+        QVERIFY(!plan.byLocation);  // " # not a comment" is no channel number
+    }
+
+    void utf16WithoutMark() {
+        const ImportPlan plan = planImport(utf16("Location,Frequency\n1,446.1\n", true, false),
+                                           erasedImage(), kUhf, Placement::Auto, 1);
+        QVERIFY(!plan.ok());
+        QVERIFY(plan.rows.isEmpty());
+        QCOMPARE(plan.errorEnglish, QStringLiteral("The text is UTF-16 without a byte-order mark.\n"
+                                                   "Save it as UTF-8, or as UTF-16 with a byte-order mark."));
+        QVERIFY(plan.errorChinese.startsWith(QStringLiteral("文本是没有字节顺序标记的 UTF-16。")));
+    }
+
+    // A row over an existing channel keeps what the text does not name; what it names wins.
+    void replacingKeepsWhatTheTextLeavesOut_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("more");
+        QTest::addColumn<bool>("high");
+        QTest::newRow("nothing named")
+            << QByteArray("Location,Frequency\n3,446.1\n")
+            << "Busy lock-out: Carrier, Scramble 4, Compand, Special code" << false;
+        QTest::newRow("power named")
+            << QByteArray("Location,Frequency,Power\n3,446.1,5.0W\n")
+            << "Busy lock-out: Carrier, Scramble 4, Compand, Special code" << true;
+        QTest::newRow("everything named")
+            << QByteArray("Location,Frequency,Power,Comment\n3,446.1,,"
+                          "busy=none scramble=off compand=off code=normal\n")
+            << "" << true;
+        QTest::newRow("scramble type named")
+            << QByteArray("Location,Frequency,Comment\n3,446.1,scramble=2 busy=qt\n")
+            << "Busy lock-out: QT/DQT, Scramble 2, Compand, Special code" << false;
+    }
+    void replacingKeepsWhatTheTextLeavesOut() {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, more);
+        QFETCH(bool, high);
+        ImageBytes image = erasedImage();
+        putChannel(image, 3, 44000000, 44000000, "D023N", "D023N");
+        ChannelRecord old(image, 2);
+        old.setBusyLock(BusyLockCarrier);
+        old.setScramble(true);
+        old.setScrambleType(3);
+        old.setCompand(true);
+        old.setSpecialCode(true);
+        old.setHighPower(false);
+        const ImportPlan plan = planImport(text, image, kUhf, Placement::Auto, 1);
+        QCOMPARE(plan.takenCount(), 1);
+        const PlanRow& row = plan.rows.first();
+        QVERIFY(row.replaces);
+        QCOMPARE(moreText(row.settings, true), more);  // what the preview shows
+        QCOMPARE(row.settings.highPower, high);
+        applyImport(plan, image);
+        QCOMPARE(readChannelSettings(image, 3).value(), row.settings);
+        // A new channel gets the defaults instead.
+        const ImportPlan fresh = planImport(text, erasedImage(), kUhf, Placement::Auto, 1);
+        QCOMPARE(moreText(fresh.rows.first().settings, true),
+                 more.contains(QLatin1String("QT/DQT")) ? QStringLiteral("Busy lock-out: QT/DQT, Scramble 2")
+                                                        : QString());
+    }
+
+    // A paste keeps the gaps between the Locations it carries, from the start channel on.
+    void pasteKeepsGaps_data() {
+        QTest::addColumn<QByteArray>("locations");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<bool>("keepsGaps");
+        QTest::addColumn<QList<int>>("channels");  // per row, 0 = not taken
+        QTest::newRow("copied 1-5 without 3, pasted at 10")
+            << QByteArray("1 2 4 5") << 10 << true << QList<int>{10, 11, 13, 14};
+        QTest::newRow("past 16") << QByteArray("1 4 6") << 12 << true << QList<int>{12, 15, 0};
+        QTest::newRow("unordered") << QByteArray("9 7") << 1 << true << QList<int>{3, 1};
+        QTest::newRow("no usable Locations, in order")
+            << QByteArray("2 x 5") << 10 << false << QList<int>{10, 11, 12};
+    }
+    void pasteKeepsGaps() {
+        QFETCH(QByteArray, locations);
+        QFETCH(int, start);
+        QFETCH(bool, keepsGaps);
+        QFETCH(QList<int>, channels);
+        QByteArray text = "Location,Frequency\n";
+        for (const QByteArray& location : locations.split(' ')) text += location + ",446.1\n";
+        const ImportPlan plan = planImport(text, erasedImage(), kUhf, Placement::KeepGaps, start);
+        QCOMPARE(plan.keepsGaps, keepsGaps);
+        QVERIFY(!plan.byLocation);
+        QList<int> got;
+        for (const PlanRow& row : plan.rows) got << (row.taken ? row.channel : 0);
+        QCOMPARE(got, channels);
+    }
+    void pasteOfCopiedChannels() {
+        ImageBytes image = erasedImage();
+        for (const int n : {1, 2, 4, 5}) putChannel(image, n, 44600000 + n * 1250, 0, "None", "None");
+        putChannel(image, 12, 44000000, 44000000, "None", "None");
+        const QByteArray copied = exportChannelsCsv(image, {1, 2, 3, 4, 5});
+        const ImportPlan plan = planImport(QString::fromUtf8(copied), image, kUhf,
+                                           Placement::KeepGaps, 10);
+        QCOMPARE(plan.targetChannels(), (QList<int>{10, 11, 13, 14}));
+        const QByteArray twelve = recordBytes(image, 12);
+        applyImport(plan, image);
+        QCOMPARE(recordBytes(image, 12), twelve);
+        for (const int n : {1, 2, 4, 5})
+            QCOMPARE(recordBytes(image, n + 9), recordBytes(image, n));
+    }
+
+    // A large text plans only what can be shown: every taken row, a bounded number of the
+    // others, and a count of the rest.
+    void largeTextsStayBounded_data() {
+        QTest::addColumn<QByteArray>("row");
+        QTest::addColumn<int>("taken");
+        QTest::newRow("rows that fit") << QByteArray("446.1") << 16;
+        QTest::newRow("rows that do not") << QByteArray("x") << 0;
+    }
+    void largeTextsStayBounded() {
+        QFETCH(QByteArray, row);
+        QFETCH(int, taken);
+        const int count = 100000;
+        QByteArray text = "Frequency\n";
+        for (int k = 0; k < count; ++k) text += row + '\n';
+        const ImportPlan plan = planImport(text, erasedImage(), kUhf, Placement::Sequential, 1);
+        QVERIFY(plan.ok());
+        QCOMPARE(plan.takenCount(), taken);
+        QCOMPARE(plan.rows.size(), taken + ImportPlan::kMostListedRows);
+        QCOMPARE(plan.rowCount(), count);
+        QCOMPARE(plan.unlistedRows, count - int(plan.rows.size()));
+        QCOMPARE(plan.rows.last().line, int(plan.rows.size()) + 1);
+    }
+
+    void terminalTextEscapesControls() {
+        QCOMPARE(terminalText(QStringLiteral("a\x1b[31mb\tc\r\nd\x7f\u0085e 中")),
+                 QStringLiteral("a\\x1b[31mb\\tc\\r\\nd\\x7f\\x85e 中"));
     }
     void foreignFiles() {
         QFETCH(QByteArray, text);
@@ -267,8 +575,9 @@ private slots:
         QFETCH(bool, wide);
         const ImportPlan plan = planImport(text, erasedImage(), kWideOpen, Placement::Sequential, 1);
         QVERIFY2(plan.ok(), qPrintable(plan.errorEnglish));
-        QCOMPARE(plan.rows.size(), 1);
-        const PlanRow& row = plan.rows.first();
+        const QList<PlanRow> rows = channelRows(plan);
+        QCOMPARE(rows.size(), 1);
+        const PlanRow& row = rows.first();
         QVERIFY2(row.taken, qPrintable(row.reasonEnglish));
         QCOMPARE(row.channel, 1);
         QCOMPARE(rowTexts(row.settings, true, kPoint), expected);
@@ -301,14 +610,14 @@ private slots:
             << "发射频率 484.000000 MHz 超出频段 400-480 MHz";
         QTest::newRow("AM") << QByteArray("1,,446.000000,,0,,,,,,,,AM")
                             << "Mode AM is not FM or NFM" << "模式 AM 不是 FM 或 NFM";
-        QTest::newRow("ctcss low") << QByteArray("1,,446.000000,,0,Tone,60.0,,,,,,FM")
-                                   << "CTCSS tone 60.0 is outside 67.0..254.1 Hz in steps of 0.1 Hz"
-                                   << "CTCSS 亚音 60.0 不在 67.0..254.1 Hz（步进 0.1 Hz）之内";
+        QTest::newRow("ctcss low") << QByteArray("1,,446.000000,,0,Tone,19.9,,,,,,FM")
+                                   << "CTCSS tone 19.9 is outside 20.0..254.1 Hz in steps of 0.1 Hz"
+                                   << "CTCSS 亚音 19.9 不在 20.0..254.1 Hz（步进 0.1 Hz）之内";
         QTest::newRow("ctcss high") << QByteArray("1,,446.000000,,0,TSQL,,254.2,,,,,FM")
-                                    << "CTCSS tone 254.2 is outside 67.0..254.1 Hz in steps of 0.1 Hz"
-                                    << "CTCSS 亚音 254.2 不在 67.0..254.1 Hz（步进 0.1 Hz）之内";
-        QTest::newRow("no such dcs") << QByteArray("1,,446.000000,,0,DTCS,,,024,NN,,,FM")
-                                     << "The radio has no DCS code 024" << "本机没有 DCS 码 024";
+                                    << "CTCSS tone 254.2 is outside 20.0..254.1 Hz in steps of 0.1 Hz"
+                                    << "CTCSS 亚音 254.2 不在 20.0..254.1 Hz（步进 0.1 Hz）之内";
+        QTest::newRow("no such dcs") << QByteArray("1,,446.000000,,0,DTCS,,,028,NN,,,FM")
+                                     << "The radio has no DCS code 028" << "本机没有 DCS 码 028";
         QTest::newRow("long dcs code") << QByteArray("1,,446.000000,,0,DTCS,,,77777777777777,NN,,,FM")
                                        << "The radio has no DCS code 77777777777777"
                                        << "本机没有 DCS 码 77777777777777";
@@ -328,7 +637,18 @@ private slots:
                                 << "Duplex \"x\" is not understood" << "Duplex 的值“x”无法识别";
         QTest::newRow("reverse tone squelch")
             << QByteArray("1,,446.000000,,0,TSQL-R,,,,,,,FM")
-            << "Tone \"TSQL-R\" is not understood" << "Tone 的值“TSQL-R”无法识别";
+            << "Tone TSQL-R: reverse squelch is not available on this radio"
+            << "Tone TSQL-R：本机不支持反向静噪";
+        QTest::newRow("reverse dcs squelch")
+            << QByteArray("1,,446.000000,,0,DTCS-R,,,023,NN,,,FM")
+            << "Tone DTCS-R: reverse squelch is not available on this radio"
+            << "Tone DTCS-R：本机不支持反向静噪";
+        QTest::newRow("split without offset")
+            << QByteArray("1,,446.000000,split,,,,,,,,,FM")
+            << "Duplex split has no transmit frequency" << "Duplex 为 split，但没有发射频率";
+        QTest::newRow("more fields than the header")
+            << QByteArray("1,,446,00625,,,,,,,,,FM,,,,,,,,,")
+            << "The row has 22 fields, the header only 21" << "该行有 22 个字段，而标题行只有 21 个";
         QTest::newRow("polarity") << QByteArray("1,,446.000000,,0,DTCS,,,023,NX,,,FM")
                                   << "DtcsPolarity \"NX\" is not understood"
                                   << "DtcsPolarity 的值“NX”无法识别";

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
@@ -225,6 +226,51 @@ private slots:
         QVERIFY(globalState().RadioImage == before);
     }
 
+    // The preview lists skipped lines with why, and the settings a replaced channel keeps.
+    void previewShowsSkippedLinesAndKeptSettings() {
+        ScopedDoubles doubles;
+        globalState().EnglishMode = true;
+        globalState().DecimalSeparator = QStringLiteral(".");
+        ImageBytes image{};
+        image.fill(0xFF);
+        putChannel(image, 2, 44000000, 44000000, "None", "None", true, false);
+        ChannelRecord(image, 1).setBusyLock(BusyLockCarrier);
+        ChannelRecord(image, 1).setCompand(true);
+        const ImportPlan plan = planImport(QByteArray("# from the club\nLocation,Frequency\n2,446.1\n,\n"),
+                                           image, BandLimits{400, 480, 480}, Placement::Auto, 1);
+        FormImportPreview preview(plan, FormImportPreview::Kind::Import);
+        QCOMPARE(preview.rowCount(), 3);
+        QCOMPARE(preview.cellText(0, FormImportPreview::kColLine), QStringLiteral("1"));
+        QCOMPARE(preview.cellText(0, FormImportPreview::kColChannel), QStringLiteral("-"));
+        QCOMPARE(preview.cellText(0, FormImportPreview::kColNote), QStringLiteral("Comment line"));
+        QCOMPARE(preview.cellText(1, FormImportPreview::kColChannel), QStringLiteral("2"));
+        QCOMPARE(preview.cellText(1, FormImportPreview::kColRx + 4), QStringLiteral("Low"));
+        QCOMPARE(preview.cellText(1, FormImportPreview::kColMore),
+                 QStringLiteral("Busy lock-out: Carrier, Compand"));
+        QCOMPARE(preview.cellText(2, FormImportPreview::kColNote), QStringLiteral("Empty row"));
+        auto* summary = preview.findChild<QLabel*>(QStringLiteral("LabelSummary"));
+        QVERIFY2(summary->text().startsWith(QStringLiteral("1 of 1 rows will be written.")),
+                 qPrintable(summary->text()));
+    }
+
+    // A large text's preview lists the rows that can be placed and counts the rest.
+    void previewOfALargeTextIsBounded() {
+        ScopedDoubles doubles;
+        globalState().EnglishMode = true;
+        QByteArray text = "Frequency\n";
+        for (int k = 0; k < 50000; ++k) text += "446.1\n";
+        ImageBytes image{};
+        image.fill(0xFF);
+        const ImportPlan plan =
+            planImport(text, image, BandLimits{400, 480, 480}, Placement::KeepGaps, 1);
+        FormImportPreview preview(plan, FormImportPreview::Kind::Paste);
+        QCOMPARE(preview.rowCount(), 16 + ImportPlan::kMostListedRows);
+        const QString summary = preview.findChild<QLabel*>(QStringLiteral("LabelSummary"))->text();
+        QVERIFY2(summary.contains(QStringLiteral("16 of 50000 rows will be written.")), qPrintable(summary));
+        QVERIFY2(summary.contains(QStringLiteral("49784 more rows cannot be taken and are not listed.")),
+                 qPrintable(summary));
+    }
+
     // The new items sit between Save As and Exit, and access keys clash with none in
     // their menus, in both languages.
     void menusInBothLanguages() {
@@ -346,6 +392,36 @@ private slots:
         QCOMPARE(readChannelSettings(image, 16)->receiveSteps, qint64(43150000));
         QCOMPARE(w.page()->cellText(15, FormChannelInformation::kColEncode), QStringLiteral("100.0"));
         QVERIFY(!readChannelSettings(image, 15)->wide);
+    }
+
+    // Channels 1-5 copied with 3 empty and pasted at 10 land in 10, 11, 13 and 14; channel 12
+    // stays as it was.
+    void pasteKeepsTheGaps() {
+        Window w;
+        QVERIFY(w.start());
+        ImageBytes source = globalState().RadioImage;
+        for (int n = 1; n <= 5; ++n) EraseChannel(source, n - 1);
+        for (const int n : {1, 2, 4, 5})
+            putChannel(source, n, 44600000 + n * 1250, 44600000 + n * 1250, "None", "None", true, true);
+        ImageBytes& image = globalState().RadioImage;
+        putChannel(image, 12, 44000000, 44000000, "67.0", "67.0", false, false);
+        const QByteArray twelve(reinterpret_cast<const char*>(image.data()) + ChannelRecordOffset(11), 16);
+        w.page()->AnalyseChannelInformation();
+        QGuiApplication::clipboard()->setText(
+            QString::fromUtf8(exportChannelsCsv(source, {1, 2, 3, 4, 5})));
+        w.grid()->setFocus();
+        QHeaderView* rows = w.grid()->verticalHeader();
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(rows->width() / 2, rows->sectionViewportPosition(9) + 5));
+        PreviewSeen seen;
+        answerPreview(&seen, true);
+        w.action("MenuPasteChannels")->trigger();
+        QVERIFY(seen.shown);
+        QCOMPARE(seen.rows, 4);
+        for (const int n : {1, 2, 4, 5})
+            QCOMPARE(*readChannelSettings(image, n + 9), *readChannelSettings(source, n));
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(image.data()) + ChannelRecordOffset(11), 16),
+                 twelve);
     }
 
     // Ctrl+C in a cell editor copies the editor's text, not channels.
