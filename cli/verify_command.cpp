@@ -4,7 +4,7 @@
 #include "cli/data_file_io.h"
 #include "cli/radio_context.h"
 #include "cli/report.h"
-#include "cli/verify_report.h"
+#include "cli/verify_comparison.h"
 #include "core/data_files.h"
 
 namespace cli {
