@@ -657,6 +657,24 @@ private slots:
         QCOMPARE(radiolink::progressText(fraction), text);
     }
 
+    // The read-back's progress: the same percentage after "Verify:" / "校验:".
+    void verifyProgressText_data() {
+        QTest::addColumn<double>("fraction");
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << 0.0 << true << QStringLiteral("Verify:%");
+        QTest::newRow("half up") << 0.125 << true << QStringLiteral("Verify:13%");
+        QTest::newRow("full") << 1.0 << true << QStringLiteral("Verify:100%");
+        QTest::newRow("chinese") << 0.5 << false << QStringLiteral("校验:50%");
+    }
+    void verifyProgressText() {
+        QFETCH(double, fraction);
+        QFETCH(bool, english);
+        QFETCH(QString, text);
+        globalState().EnglishMode = english;
+        QCOMPARE(radiolink::progressText(fraction, true), text);
+    }
+
     void openFailureMessage_data() {
         QTest::addColumn<int>("cause");
         QTest::addColumn<QString>("english");
