@@ -1,7 +1,7 @@
 #pragma once
-// SIGINT, SIGTERM and SIGHUP (the terminal or SSH session gone) while a transfer runs: the signal handler only notes the signal on a
-// pipe; the event loop then hears of it between two events, so a frame already handed to
-// the port is never cut and the transfer can end cleanly.
+// SIGINT, SIGTERM and SIGHUP (the terminal or SSH session gone) while a transfer runs: the signal
+// handler only notes the signal on a pipe; the event loop then hears of it between two events, so a
+// frame already handed to the port is never cut and the transfer can end cleanly.
 #include <QObject>
 #include <functional>
 

@@ -59,8 +59,8 @@ QCommandLineOption versionOption() {
 }
 
 QList<QCommandLineOption> globalOptions() {
-    return {traceOption(),         quietOption(),      progressOption(), timeoutRoundsOption(),
-            restartsOption(),      helpOption(),       versionOption()};
+    return {traceOption(),    quietOption(), progressOption(), timeoutRoundsOption(),
+            restartsOption(), helpOption(),  versionOption()};
 }
 
 // Chinese texts when the locale of messages is Chinese, English otherwise.
@@ -210,9 +210,9 @@ int dispatch(const QStringList& arguments, const QElapsedTimer& clock) {
         bool ok = false;
         global.restarts = parser.value(QStringLiteral("restarts")).toInt(&ok);
         if (!ok || global.restarts < 0 || global.restarts > 100)
-            return usageError(pick("--restarts wants a number 0..100",
-                                   "--restarts 需要 0..100 之间的数字"),
-                              name);
+            return usageError(
+                pick("--restarts wants a number 0..100", "--restarts 需要 0..100 之间的数字"),
+                name);
     }
     setQuiet(global.quiet);
     ReadOnlySettings settings;

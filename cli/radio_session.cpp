@@ -196,8 +196,9 @@ BoxAnswer RadioSession::show(const QString&, const QString& text, BoxIcon, BoxBu
             bool retry = false;
             const int detail = text.indexOf(QLatin1Char('\n'));
             if (link_->missingBlock() >= 0) {
-                reason_ = pick("the radio never sent the block at %1", "对讲机未发送地址 %1 的数据块")
-                              .arg(QString::asprintf("0x%03X", link_->missingBlock()));
+                reason_ =
+                    pick("the radio never sent the block at %1", "对讲机未发送地址 %1 的数据块")
+                        .arg(QString::asprintf("0x%03X", link_->missingBlock()));
                 retry = restartsDone_++ < setup_.restarts;
             } else if (detail >= 0) {
                 // A failed port says so on the question's second line; it is given up.

@@ -99,8 +99,8 @@ private:
     bool verifyShown_ = false;  // the progress shows the read-back pass
     bool newPasswordPending_ = false;
     QString newPassword_;
-    int questions_ = 0;       // check-connection questions of the entry
-    int restartsDone_ = 0;    // transfers started again after a reply went astray
+    int questions_ = 0;     // check-connection questions of the entry
+    int restartsDone_ = 0;  // transfers started again after a reply went astray
     bool modelRefused_ = false;
     int signal_ = 0;
     bool signalWhileVerifying_ = false;

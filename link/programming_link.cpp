@@ -264,8 +264,7 @@ void ProgrammingLink::setRange() {
 void ProgrammingLink::showProgress(int doneBytes) {
     const double total = reading_ ? kReadEnd : kWriteEnd;
     const double fraction = std::min(1.0, doneBytes / total);
-    host_.showProgress(fraction,
-                       progressText(fraction, verifying_));
+    host_.showProgress(fraction, progressText(fraction, verifying_));
 }
 
 // An acknowledgement arrived: request or send the next block, or end the transfer after

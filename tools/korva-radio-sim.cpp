@@ -57,7 +57,7 @@ struct Options {
     int dropAfter = -1;   // leave the block frame after the first N unanswered, once
     int wrongBlock = -1;  // the data block of this block frame carries wrongAddress,
     int wrongAddress = 0;
-    int wrongTimes = 1;   // in this many programming sessions
+    int wrongTimes = 1;    // in this many programming sessions
     int hangupAfter = -1;  // close the line when block frame N + 1 arrives
     bool paced = false;
     std::string dumpPath;

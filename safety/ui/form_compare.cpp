@@ -114,8 +114,8 @@ QAction* addVerifyMenuItem(QMenu* menu, const char* name) {
         if (!safety::setVerifyAfterWrite(platform::settings(), state, on)) {
             const QString text = safety::verifySettingRefusedText(state, on);
             if (!text.isEmpty())
-                platform::messages().show(QString::fromLatin1(kAppTitle), text,
-                                          BoxIcon::Warning, BoxButtons::Ok);
+                platform::messages().show(QString::fromLatin1(kAppTitle), text, BoxIcon::Warning,
+                                          BoxButtons::Ok);
         }
         const QSignalBlocker quiet(action);
         action->setChecked(safety::verifyAfterWrite(platform::settings(), state));

@@ -299,16 +299,17 @@ private slots:
         const RunResult help = h->run({"--help"});
         const QString text = help.outText().simplified();
         for (const char* line :
-             {"0 success", "1 the radio did not answer or the link or port failed",
-              "2 usage error", "3 file error", "4 the radio holds other data than expected",
-              "5 input refused", "128 + N stopped by signal N"})
+             {"0 success", "1 the radio did not answer or the link or port failed", "2 usage error",
+              "3 file error", "4 the radio holds other data than expected", "5 input refused",
+              "128 + N stopped by signal N"})
             QVERIFY2(text.contains(QLatin1String(line)), line);
         const QString man =
             QString::fromUtf8(readFile(QStringLiteral(KORVA_SOURCE_DIR "/cli/korva77-cli.1")));
         const QString readme =
             QString::fromUtf8(readFile(QStringLiteral(KORVA_SOURCE_DIR "/README.md")));
         for (int status = 0; status <= 5; ++status) {
-            QVERIFY2(man.contains(QStringLiteral(".B %1\n").arg(status)), qPrintable(QString::number(status)));
+            QVERIFY2(man.contains(QStringLiteral(".B %1\n").arg(status)),
+                     qPrintable(QString::number(status)));
             QVERIFY2(readme.contains(QStringLiteral("\n| %1 | ").arg(status)),
                      qPrintable(QString::number(status)));
         }
@@ -472,9 +473,9 @@ private slots:
             << QStringLiteral("korva77-cli ver") << QStringList{"verify"};
         QTest::newRow("options of write")
             << QStringLiteral("korva77-cli --quiet write --")
-            << QStringList{"--port",  "--verify", "--new-password", "--accept-model-mismatch",
-                           "--trace", "--quiet",  "--progress",     "--timeout-rounds",
-                           "--restarts", "--help",  "--version"};
+            << QStringList{"--port",     "--verify", "--new-password", "--accept-model-mismatch",
+                           "--trace",    "--quiet",  "--progress",     "--timeout-rounds",
+                           "--restarts", "--help",   "--version"};
         QTest::newRow("ports") << QStringLiteral("korva77-cli read --port COM9")
                                << QStringList{"COM9",  "COM90", "COM91", "COM92", "COM93", "COM94",
                                               "COM95", "COM96", "COM97", "COM98", "COM99"};

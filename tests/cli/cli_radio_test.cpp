@@ -385,8 +385,8 @@ private slots:
         QVERIFY2(sim.start(QStringList{"--image", h->path("radio.rdat")} + fault),
                  qPrintable(sim.error()));
         const RunResult result =
-            h->run(QStringList{"read", "--port", sim.device(), "-o", h->path("out.rdat"),
-                               "--trace", h->path("trace")} +
+            h->run(QStringList{"read", "--port", sim.device(), "-o", h->path("out.rdat"), "--trace",
+                               h->path("trace")} +
                    options);
         QCOMPARE(result.status, status);
         const QByteArray wire = traceBytes(readFile(h->path("trace")), '>');
@@ -413,8 +413,8 @@ private slots:
         QFETCH(int, status);
         RadioSimProcess sim(kSimulator);
         QVERIFY2(sim.start({"--wrong-address", "5:3F8:" + sessions}), qPrintable(sim.error()));
-        const RunResult result = h->run(
-            {"read", "--port", sim.device(), "-o", h->path("out.rdat"), "--trace", h->path("trace")});
+        const RunResult result = h->run({"read", "--port", sim.device(), "-o", h->path("out.rdat"),
+                                         "--trace", h->path("trace")});
         QCOMPARE(result.status, status);
         QCOMPARE(traceBytes(readFile(h->path("trace")), '>').count(kEntry), 3);
         QCOMPARE(QFile::exists(h->path("out.rdat")), status == 0);
@@ -541,7 +541,8 @@ private slots:
         const int writeEnd = fds[1];
         QProcess process;
         process.setChildProcessModifier([writeEnd] { ::dup2(writeEnd, STDERR_FILENO); });
-        h->start(process, {"read", "--progress", "--port", sim.device(), "-o", h->path("out.rdat")});
+        h->start(process,
+                 {"read", "--progress", "--port", sim.device(), "-o", h->path("out.rdat")});
         const RunResult result = CliHome::finish(process);
         ::close(writeEnd);
         QVERIFY(!result.crashed);
@@ -638,8 +639,9 @@ private slots:
     // A [Ports] value with odd characters still gives one line per port: control
     // characters, separators and the backslash are escaped.
     void portsWithOddCharacters() {
-        QVERIFY(h->writeSettings("[Ports]\nCOM3=\"/dev/a\\nb\\tc\\x1b[2J\\rd\"\n"
-                                 "COM4=/dev/x\\\\y\n"));
+        QVERIFY(
+            h->writeSettings("[Ports]\nCOM3=\"/dev/a\\nb\\tc\\x1b[2J\\rd\"\n"
+                             "COM4=/dev/x\\\\y\n"));
         const RunResult result = h->run({"ports"});
         QCOMPARE(result.status, 0);
         const QStringList lines = result.outText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);

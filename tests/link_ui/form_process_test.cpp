@@ -201,7 +201,8 @@ private slots:
         QTest::newRow("differs") << true << 1 << true << QStringLiteral("Write verify failed");
         QTest::newRow("not verified") << true << 2 << true << QStringLiteral("Write not verified");
         QTest::newRow("differs, Chinese") << true << 1 << false << QStringLiteral("写频校验失败");
-        QTest::newRow("not verified, Chinese") << true << 2 << false << QStringLiteral("写频未校验");
+        QTest::newRow("not verified, Chinese")
+            << true << 2 << false << QStringLiteral("写频未校验");
         QTest::newRow("verified, Chinese") << true << 0 << false << QStringLiteral("写频成功");
     }
     void finalTextTellsTheVerifyOutcome() {

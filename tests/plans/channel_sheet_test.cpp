@@ -1,7 +1,8 @@
 // The printed channel sheet's facts: the band limits in force.
+#include "plans/channel_sheet.h"
+
 #include <QTest>
 
-#include "plans/channel_sheet.h"
 #include "support/test_registry.h"
 
 class ChannelSheetTest : public QObject {

@@ -121,8 +121,8 @@ private slots:
         QTest::addColumn<int>("entries");
         // The patience of a first entry: 11 attempts, one reply timeout each.
         QTest::newRow("silent after the write") << 0 << "the radio did not answer" << 1 + 11;
-        QTest::newRow("restarting for longer than 11 s") << 4 << "the radio did not answer"
-                                                         << 1 + 11;
+        QTest::newRow("restarting for longer than 11 s")
+            << 4 << "the radio did not answer" << 1 + 11;
         QTest::newRow("no data block") << 1 << "the radio did not answer" << 2;
         QTest::newRow("block from elsewhere") << 2 << "the radio answered wrongly" << 2;
         QTest::newRow("another model answers") << 3 << "a radio of another model answered" << 2;

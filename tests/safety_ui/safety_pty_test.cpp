@@ -176,8 +176,7 @@ private slots:
                    "Write verify failed: the radio holds other data than were written "
                    "in:\nChannel 3"};
         QTest::newRow("on: the radio restarts for 4 s after the write")
-            << QStringList{"--restart-after-write", "4"} << true
-            << QStringList{"Write verified"};
+            << QStringList{"--restart-after-write", "4"} << true << QStringList{"Write verified"};
         QTest::newRow("on: silent after the write")
             << QStringList{"--silent-after", "1"} << true
             << QStringList{
