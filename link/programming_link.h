@@ -215,7 +215,7 @@ private:
     int endHigh_ = 0;
     int endLow_ = 0;
     ImageBytes received_{};  // the image a read fills, taken over when it completes
-    std::bitset<1024> stored_;  // the bytes of received_ a data block has filled
+    std::bitset<kReadEnd> stored_;  // the bytes of received_ a data block has filled
     int missingBlock_ = -1;
 
     safety::BackupStore* backups_ = nullptr;
