@@ -399,6 +399,9 @@ private slots:
         QTest::newRow("timeout rounds 0")
             << QStringList{"read", "-o", "x.rdat", "--timeout-rounds", "0"}
             << QStringLiteral("--timeout-rounds wants a number 1..1000");
+        QTest::newRow("restarts -1")
+            << QStringList{"read", "-o", "x.rdat", "--restarts", "-1"}
+            << QStringLiteral("--restarts wants a number 0..100");
         QTest::newRow("missing option value")
             << QStringList{"read", "-o"} << QStringLiteral("Missing value after '-o'.");
         QTest::newRow("password too long")
