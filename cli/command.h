@@ -19,6 +19,7 @@ struct GlobalOptions {
     bool quiet = false;     // --quiet
     bool progress = false;  // --progress
     int timeoutRounds = 1;  // --timeout-rounds N
+    int restarts = 2;       // --restarts N
 };
 
 // One command as it was called.

@@ -4,7 +4,10 @@
 // then nothing is written unless --partial asks for the rows that can be. Skipped lines
 // (comments, empty rows) are noted with why. Text from the file reaches the terminal with its
 // control characters escaped.
+#include <unistd.h>
+
 #include <QFileInfo>
+#include <cstdio>
 
 #include "cli/command.h"
 #include "cli/data_file_io.h"
@@ -72,9 +75,17 @@ int run(const Invocation& invocation) {
     const QString basePath = invocation.value("base");
     if (!basePath.isEmpty() && !loadDataFile(basePath, &base, &reason))
         return fail(kFileError, basePath, reason);
+    // "-": the data file goes to standard output, as export's CSV does; a terminal would only
+    // show it as noise.
+    const bool toStandardOutput = output == QLatin1String("-");
+    if (toStandardOutput && ::isatty(STDOUT_FILENO) == 1)
+        return usageError(pick("-o -: standard output is a terminal; redirect it to a file or "
+                               "a pipe",
+                               "-o -：标准输出是终端；请重定向到文件或管道"),
+                          invocation.command);
     QByteArray csv;
     if (!readCsv(csvPath, &csv, &reason)) return fail(kFileError, csvPath, reason);
-    if (!canCreate(output, &reason)) return fail(kFileError, output, reason);
+    if (!toStandardOutput && !canCreate(output, &reason)) return fail(kFileError, output, reason);
 
     GlobalState model;
     model.RadioImage = base.image;
@@ -94,20 +105,20 @@ int run(const Invocation& invocation) {
             continue;
         }
         ++refused;
-        fail(kRadioFailed, csvPath,
+        fail(kInputRefused, csvPath,
              pick("%1 not taken: %2", "%1 未导入：%2")
                  .arg(rowName(row), terminalText(row.reason(english))));
     }
     if (plan.unlistedRows > 0)
-        fail(kRadioFailed, csvPath,
+        fail(kInputRefused, csvPath,
              pick("%1 more rows not taken (not listed)", "另有 %1 行未导入（未列出）")
                  .arg(plan.unlistedRows));
     const bool partial = invocation.isSet("partial");
     if (plan.takenCount() == 0)
-        return fail(kRadioFailed, csvPath,
+        return fail(kInputRefused, csvPath,
                     pick("no row can be taken; nothing written", "没有可导入的行；未写入任何数据"));
     if (refused > 0 && !partial)
-        return fail(kRadioFailed, csvPath,
+        return fail(kInputRefused, csvPath,
                     (refused == 1 ? pick("1 row not taken; nothing written (--partial writes the "
                                          "others)",
                                          "1 行未导入；未写入任何数据（--partial 可写入其余行）")
@@ -118,7 +129,15 @@ int run(const Invocation& invocation) {
 
     ImageBytes image = base.image;
     applyImport(plan, image);
-    if (!saveDataFile(output, image, base.record, &reason)) return fail(kFileError, output, reason);
+    if (toStandardOutput) {
+        const QByteArray bytes = encodeDataFile(image, base.record);
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+        if (std::fflush(stdout) != 0 || std::ferror(stdout))
+            return fail(kFileError, pick("standard output", "标准输出"),
+                        pick("cannot be written", "无法写入"));
+    } else if (!saveDataFile(output, image, base.record, &reason)) {
+        return fail(kFileError, output, reason);
+    }
     QStringList channels;
     for (const int channel : plan.targetChannels()) channels << QString::number(channel);
     const int taken = plan.takenCount();
@@ -126,13 +145,17 @@ int run(const Invocation& invocation) {
               ? pick("imported 1 row into channel %2 of %3", "已导入 1 行到 %3 的信道 %2")
               : pick("imported %1 rows into channels %2 of %3", "已导入 %1 行到 %3 的信道 %2"))
              .replace(QStringLiteral("%1"), QString::number(taken))
-             .arg(channels.join(QLatin1Char(',')), output));
+             .arg(channels.join(QLatin1Char(',')),
+                  toStandardOutput ? pick("standard output", "标准输出") : output));
     return kSuccess;
 }
 
 QList<QCommandLineOption> options() {
+    QCommandLineOption output = option::output("OUT.rdat");
+    output.setDescription(pick("the data file to write; \"-\": standard output",
+                               "要写入的数据文件；\"-\"：标准输出"));
     return {
-        option::output("OUT.rdat"),
+        output,
         QCommandLineOption(QStringLiteral("base"),
                            pick("start from this data file (default: the default image)",
                                 "以该数据文件为基础（默认：出厂默认数据）"),

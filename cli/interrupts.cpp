@@ -14,6 +14,7 @@ namespace {
 int signalPipe[2] = {-1, -1};
 struct sigaction previousInt {};
 struct sigaction previousTerm {};
+struct sigaction previousHup {};
 
 void onSignal(int number) {
     const int saved = errno;
@@ -34,12 +35,14 @@ InterruptWatch::InterruptWatch(std::function<void(int)> handler) : onSignal_(std
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, &previousInt);
     sigaction(SIGTERM, &action, &previousTerm);
+    sigaction(SIGHUP, &action, &previousHup);
 }
 
 InterruptWatch::~InterruptWatch() {
     if (!notifier_) return;
     sigaction(SIGINT, &previousInt, nullptr);
     sigaction(SIGTERM, &previousTerm, nullptr);
+    sigaction(SIGHUP, &previousHup, nullptr);
     delete notifier_;
     ::close(signalPipe[0]);
     ::close(signalPipe[1]);

@@ -1,7 +1,7 @@
 #pragma once
-// SIGINT and SIGTERM while a transfer runs: the signal handler only notes the signal on a
-// pipe; the event loop then hears of it between two events, so a frame already handed to
-// the port is never cut and the transfer can end cleanly.
+// SIGINT, SIGTERM and SIGHUP (the terminal or SSH session gone) while a transfer runs: the signal
+// handler only notes the signal on a pipe; the event loop then hears of it between two events, so a
+// frame already handed to the port is never cut and the transfer can end cleanly.
 #include <QObject>
 #include <functional>
 
@@ -12,7 +12,7 @@ namespace cli {
 class InterruptWatch : public QObject {
     Q_OBJECT
 public:
-    // Catches SIGINT and SIGTERM until destroyed, then restores what was there before.
+    // Catches SIGINT, SIGTERM and SIGHUP until destroyed, then restores what was there before.
     explicit InterruptWatch(std::function<void(int signalNumber)> handler);
     ~InterruptWatch() override;
     InterruptWatch(const InterruptWatch&) = delete;

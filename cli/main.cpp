@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSet>
+#include <csignal>
 #include <cstdlib>
 
 #include "cli/command.h"
@@ -36,9 +37,18 @@ QCommandLineOption progressOption() {
 }
 QCommandLineOption timeoutRoundsOption() {
     return QCommandLineOption(QStringLiteral("timeout-rounds"),
-                              pick("rounds of the 11 silent retries before giving up "
+                              pick("rounds of 11 program-mode entry attempts (a second "
+                                   "apart) before giving up on a radio that does not answer "
                                    "(default 1)",
-                                   "放弃前进行几轮（每轮 11 次）静默重试（默认 1）"),
+                                   "对不应答的对讲机，放弃前进行几轮编程模式进入尝试"
+                                   "（每轮 11 次，间隔 1 秒；默认 1）"),
+                              QStringLiteral("N"));
+}
+QCommandLineOption restartsOption() {
+    return QCommandLineOption(QStringLiteral("restarts"),
+                              pick("times a transfer starts again from the handshake after "
+                                   "a reply is lost or wrong in the middle (default 2)",
+                                   "传输中途应答丢失或错误后，从握手重新开始的次数（默认 2）"),
                               QStringLiteral("N"));
 }
 QCommandLineOption helpOption() {
@@ -50,8 +60,8 @@ QCommandLineOption versionOption() {
 }
 
 QList<QCommandLineOption> globalOptions() {
-    return {traceOption(),         quietOption(), progressOption(),
-            timeoutRoundsOption(), helpOption(),  versionOption()};
+    return {traceOption(),    quietOption(), progressOption(), timeoutRoundsOption(),
+            restartsOption(), helpOption(),  versionOption()};
 }
 
 // Chinese texts when the locale of messages is Chinese, English otherwise.
@@ -95,11 +105,14 @@ QString generalHelp() {
     text += pick("\nOptions of every command:\n", "\n所有命令的选项：\n");
     text += optionLines(globalOptions());
     text += pick(
-        "\nExit status: 0 success; 1 the radio or the link failed; 2 usage error; "
-        "3 file error;\n128 + N stopped by signal N.\n"
+        "\nExit status: 0 success; 1 the radio did not answer or the link or port failed;\n"
+        "2 usage error; 3 file error; 4 the radio holds other data than expected (verify\n"
+        "differences, write not verified); 5 input refused (CSV rows not taken, a file for\n"
+        "the other model); 128 + N stopped by signal N.\n"
         "\"korva77-cli COMMAND --help\" shows a command's options.\n",
-        "\n退出状态：0 成功；1 对讲机或连接失败；2 用法错误；3 文件错误；\n"
-        "128 + N 被信号 N 中止。\n"
+        "\n退出状态：0 成功；1 对讲机无应答或连接、端口故障；2 用法错误；3 文件错误；\n"
+        "4 对讲机中的数据与预期不同（校验不符、写入未校验）；5 输入被拒绝（CSV 行未导入、\n"
+        "另一型号的文件）；128 + N 被信号 N 中止。\n"
         "\"korva77-cli 命令 --help\" 显示该命令的选项。\n");
     return text;
 }
@@ -194,6 +207,14 @@ int dispatch(const QStringList& arguments, const QElapsedTimer& clock) {
                                    "--timeout-rounds 需要 1..1000 之间的数字"),
                               name);
     }
+    if (parser.isSet(QStringLiteral("restarts"))) {
+        bool ok = false;
+        global.restarts = parser.value(QStringLiteral("restarts")).toInt(&ok);
+        if (!ok || global.restarts < 0 || global.restarts > 100)
+            return usageError(
+                pick("--restarts wants a number 0..100", "--restarts 需要 0..100 之间的数字"),
+                name);
+    }
     setQuiet(global.quiet);
     if (const int status = refuseSharedFiles(invocation, definition->options())) return status;
     ReadOnlySettings settings;
@@ -213,6 +234,9 @@ QList<CommandDefinition> commandDefinitions() {
 int main(int argc, char** argv) {
     QElapsedTimer clock;
     clock.start();
+    // A closed standard error or output (a pipe whose reader went away) must never kill a
+    // transfer half-way: writes to it fail quietly instead.
+    std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QString::fromLatin1(cli::kProgramName));
     QCoreApplication::setApplicationVersion(QStringLiteral(KORVA_VERSION));

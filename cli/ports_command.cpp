@@ -11,6 +11,31 @@ namespace cli {
 
 namespace {
 
+// A device path or reason as one piece of one line: control characters, line and paragraph
+// separators and the backslash are written as escapes (\n, \t, \x1B, \u2028, \\), so a
+// [Ports] value with odd characters can neither break the line nor steer the terminal.
+QString oneLine(const QString& text) {
+    QString line;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\\')
+            line += QStringLiteral("\\\\");
+        else if (u == u'\n')
+            line += QStringLiteral("\\n");
+        else if (u == u'\r')
+            line += QStringLiteral("\\r");
+        else if (u == u'\t')
+            line += QStringLiteral("\\t");
+        else if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
+            line += QString::asprintf("\\x%02X", unsigned(u));
+        else if (u == 0x2028 || u == 0x2029)
+            line += QString::asprintf("\\u%04X", unsigned(u));
+        else
+            line += c;
+    }
+    return line;
+}
+
 QString statusText(const SerialOpenFailure& failure) {
     switch (failure.cause) {
         case SerialOpenCause::NoDevice:
@@ -50,7 +75,7 @@ int run(const Invocation& invocation) {
         }
         out(QStringLiteral("COM%1\t%2\t%3\n")
                 .arg(n)
-                .arg(device.isEmpty() ? QStringLiteral("-") : device, status));
+                .arg(device.isEmpty() ? QStringLiteral("-") : oneLine(device), oneLine(status)));
     }
     return kSuccess;
 }

@@ -10,9 +10,9 @@ constexpr int kBarWidth = 24;
 }
 
 ProgressPrinter::Mode ProgressPrinter::modeFor(bool forced, bool quiet, bool terminal) {
+    if (quiet) return Mode::Off;  // --quiet wins over --progress
     if (forced) return terminal ? Mode::Bar : Mode::Lines;
-    if (quiet || !terminal) return Mode::Off;
-    return Mode::Bar;
+    return terminal ? Mode::Bar : Mode::Off;
 }
 
 void ProgressPrinter::begin(const QString& label, int totalBytes) {

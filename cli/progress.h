@@ -13,7 +13,7 @@ public:
 
     ProgressPrinter(Mode mode, FILE* stream) : mode_(mode), stream_(stream) {}
     // The mode for standard error: a bar on a terminal, nothing elsewhere; forced on
-    // (bar or lines by the kind of stream) with --progress, off with --quiet.
+    // (bar or lines by the kind of stream) with --progress; off with --quiet, which wins.
     static Mode modeFor(bool forced, bool quiet, bool terminal);
 
     // A pass over totalBytes bytes begins ("read", "write", "verify").

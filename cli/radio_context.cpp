@@ -40,6 +40,7 @@ LinkSetup RadioContext::setup(bool acceptModelMismatch) const {
     setup.trace = trace_.get();
     setup.clock = invocation_->clock;
     setup.timeoutRounds = invocation_->global.timeoutRounds;
+    setup.restarts = invocation_->global.restarts;
     setup.acceptModelMismatch = acceptModelMismatch;
     setup.progress = progress_.get();
     return setup;

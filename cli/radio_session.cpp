@@ -69,6 +69,8 @@ TransferResult RadioSession::run(Kind kind) {
     verifyShown_ = false;
     signalWhileVerifying_ = false;
     questions_ = 0;
+    restartsDone_ = 0;
+    modelRefused_ = false;
     signal_ = 0;
     reason_.clear();
     InterruptWatch watch([this](int number) { interrupted(number); });
@@ -115,7 +117,7 @@ TransferResult RadioSession::run(Kind kind) {
                                   "被信号 %1 中断；传输在两帧之间停止，端口已关闭")
                                   .arg(signal_);
     } else if (!succeeded_) {
-        result.status = kRadioFailed;
+        result.status = modelRefused_ ? kInputRefused : kRadioFailed;
         result.reason =
             reason_.isEmpty() ? pick("the transfer did not complete", "传输未完成") : reason_;
     }
@@ -187,14 +189,31 @@ BoxAnswer RadioSession::show(const QString&, const QString& text, BoxIcon, BoxBu
             reason_ = oneLineReason(text, serial_->openFailure().device);
             return BoxAnswer::Ok;
         case BoxButtons::RetryCancel: {
-            ++questions_;
-            // A failed port says so on the question's second line.
+            using radiolink::LinkState;
+            const LinkState state = link_->state();
+            const bool entry = state == LinkState::Idle || state == LinkState::EntrySent ||
+                               state == LinkState::IdRequested;
+            bool retry = false;
             const int detail = text.indexOf(QLatin1Char('\n'));
-            if (detail >= 0)
+            if (link_->missingBlock() >= 0) {
+                reason_ =
+                    pick("the radio never sent the block at %1", "对讲机未发送地址 %1 的数据块")
+                        .arg(QString::asprintf("0x%03X", link_->missingBlock()));
+                retry = restartsDone_++ < setup_.restarts;
+            } else if (detail >= 0) {
+                // A failed port says so on the question's second line; it is given up.
                 reason_ = pick("the port failed: %1", "端口故障：%1").arg(text.mid(detail + 1));
-            else
+            } else if (entry) {
+                ++questions_;
                 reason_ = whereItStopped();
-            if (questions_ < setup_.timeoutRounds) {
+                retry = questions_ < setup_.timeoutRounds;
+            } else {
+                // A reply lost or wrong in the middle: the transfer starts again from the
+                // handshake, as Retry does in the window.
+                reason_ = whereItStopped();
+                retry = restartsDone_++ < setup_.restarts;
+            }
+            if (retry) {
                 tracing_->comment(QStringLiteral("retry: %1").arg(reason_));
                 return BoxAnswer::Retry;
             }
@@ -217,6 +236,7 @@ BoxAnswer RadioSession::show(const QString&, const QString& text, BoxIcon, BoxBu
                           "（--accept-model-mismatch 可强制写入）")
                           .arg(imageVhf ? QStringLiteral("UHF") : QStringLiteral("VHF"),
                                imageVhf ? QStringLiteral("VHF") : QStringLiteral("UHF"));
+            modelRefused_ = true;
             return BoxAnswer::Cancel;
         }
         case BoxButtons::SaveDiscardCancel:

@@ -2,12 +2,14 @@
 // One transfer with the radio without a window: the application's own ProgrammingLink on the
 // real serial port (through the tracing port), a QTimer for its replies, and a host that
 // prints progress and answers the link's questions the way a script wants them answered:
-//   - "Check connection! Retry or cancel?" after the silent restarts: Retry until
-//     timeoutRounds rounds have failed, then Cancel;
+//   - "Check connection! Retry or cancel?": after the 11 entry attempts of a round, Retry
+//     until timeoutRounds rounds have failed; after a lost or wrong reply in the middle of
+//     the transfer (or a read that left a block out), Retry restarts it from the handshake
+//     up to `restarts` times; a failed port is given up at once;
 //   - "Frequency band is different, Overwrite?": Cancel (the link sends 'E') unless the model
 //     mismatch was accepted;
 //   - a message (the port does not open): noted as the reason.
-// SIGINT and SIGTERM end the transfer between two events: the port closes and no 'E' is
+// SIGINT, SIGTERM and SIGHUP end the transfer between two events: the port closes and no 'E' is
 // sent, as when the window's Cancel is pressed.
 // Every transfer keeps its automatic backup (the image read, the bytes about to be written,
 // the data read for a comparison) as the window's transfers do.
@@ -35,12 +37,13 @@ struct LinkSetup {
     files::StreamFileWriter* trace = nullptr;  // nullptr: no trace
     const QElapsedTimer* clock = nullptr;
     int timeoutRounds = 1;
+    int restarts = 2;
     bool acceptModelMismatch = false;
     ProgressPrinter* progress = nullptr;
 };
 
 struct TransferResult {
-    int status = 0;  // kSuccess, kRadioFailed or 128 + signal
+    int status = 0;  // kSuccess, kRadioFailed, kInputRefused (model refused) or 128 + signal
     QString reason;  // one line when it failed
     bool succeeded() const { return status == 0; }
 };
@@ -96,7 +99,9 @@ private:
     bool verifyShown_ = false;  // the progress shows the read-back pass
     bool newPasswordPending_ = false;
     QString newPassword_;
-    int questions_ = 0;
+    int questions_ = 0;     // check-connection questions of the entry
+    int restartsDone_ = 0;  // transfers started again after a reply went astray
+    bool modelRefused_ = false;
     int signal_ = 0;
     bool signalWhileVerifying_ = false;
     QString reason_;

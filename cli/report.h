@@ -9,10 +9,14 @@ namespace cli {
 // Exit statuses: each means one thing, so that scripts can tell them apart.
 enum ExitStatus : int {
     kSuccess = 0,
-    kRadioFailed = 1,  // the radio or the link failed: no answer, wrong reply, refused model,
-                       // verify mismatch, port not usable, refused import rows
-    kUsageError = 2,   // the command line is wrong
-    kFileError = 3,    // a file is missing, unreadable, foreign, short or unwritable
+    kRadioFailed = 1,   // the radio did not answer, answered wrongly or left a block out, or
+                        // the link or the port failed
+    kUsageError = 2,    // the command line is wrong
+    kFileError = 3,     // a file is missing, unreadable, foreign, short or unwritable
+    kRadioDiffers = 4,  // the radio answered but holds other data than expected: verify
+                        // differences, a write that could not be verified
+    kInputRefused = 5,  // the input was refused: CSV rows not taken, a file for the other
+                        // model (VHF/UHF) that the radio cannot hold
 };
 // A transfer ended by a signal exits with 128 + the signal's number (130 SIGINT, 143 SIGTERM).
 constexpr int kSignalStatusBase = 128;

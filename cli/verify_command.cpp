@@ -4,7 +4,7 @@
 #include "cli/data_file_io.h"
 #include "cli/radio_context.h"
 #include "cli/report.h"
-#include "cli/verify_report.h"
+#include "cli/verify_comparison.h"
 #include "core/data_files.h"
 
 namespace cli {
@@ -30,7 +30,7 @@ int run(const Invocation& invocation) {
     if (!result.succeeded()) return fail(result.status, context.port().label, result.reason);
     const QStringList regions = differingRegions(expected, radio);
     if (!regions.isEmpty())
-        return fail(kRadioFailed, context.port().label, differsText(regions, false));
+        return fail(kRadioDiffers, context.port().label, differsText(regions, false));
     note(pick("%1 holds the data of %2", "%1 中的数据与 %2 相同").arg(context.port().label, path));
     return kSuccess;
 }

@@ -3,7 +3,7 @@
 #include "cli/data_file_io.h"
 #include "cli/radio_context.h"
 #include "cli/report.h"
-#include "cli/verify_report.h"
+#include "cli/verify_comparison.h"
 #include "core/data_files.h"
 #include "core/radio_image.h"
 
@@ -71,12 +71,12 @@ int run(const Invocation& invocation) {
             note(pick("write verified", "写频校验成功"));
             return kSuccess;
         case Status::Differs:
-            return fail(kRadioFailed, context.port().label, differsText(outcome.regions, true));
+            return fail(kRadioDiffers, context.port().label, differsText(outcome.regions, true));
         case Status::Off:
         case Status::NotVerified:
             break;
     }
-    return fail(kRadioFailed, context.port().label,
+    return fail(kRadioDiffers, context.port().label,
                 pick("written, but not verified: %1", "已写入，但未校验：%1").arg(outcome.reason));
 }
 

@@ -49,6 +49,10 @@ struct GlobalState {
     bool TransferIsRead = false;
     bool TransferSucceeded = false;
     bool SpecialCodeAllowed = true;
+    // Verify After Write as chosen in this run when the settings store refused to keep it
+    // (-1: no such choice, the store's value is in force), and whether the user was told.
+    int VerifyAfterWriteThisRun = -1;
+    bool VerifySettingRefusalTold = false;
 
     // Pages
     int PageWindowState = 0;  // 0 normal, 1 minimized, 2 maximized

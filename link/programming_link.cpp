@@ -63,6 +63,7 @@ void ProgrammingLink::startWrite(bool newPasswordPending, const QString& newPass
 
 void ProgrammingLink::start(const QString& caption) {
     state_ = LinkState::Idle;
+    missingBlock_ = -1;
     awaitingReply_ = true;
     if (!port_.isOpen() && !openPort()) return;
     host_.setCaption(caption);
@@ -80,6 +81,7 @@ void ProgrammingLink::restart() {
         return;
     }
     state_ = LinkState::Idle;
+    missingBlock_ = -1;
     awaitingReply_ = true;
     if (!port_.isOpen() && !openPort()) return;
     timerIntervalMs_ = kReplyTimeoutMs;
@@ -252,6 +254,7 @@ void ProgrammingLink::setRange() {
     nextHigh_ = 0;
     nextLow_ = 0;
     received_ = global_.RadioImage;
+    stored_.reset();
     if (!reading_ && !verifying_) written_ = QByteArray(kWriteEnd, '\0');
     const int end = reading_ ? kReadEnd : kWriteEnd;
     endHigh_ = end / 256;
@@ -261,8 +264,7 @@ void ProgrammingLink::setRange() {
 void ProgrammingLink::showProgress(int doneBytes) {
     const double total = reading_ ? kReadEnd : kWriteEnd;
     const double fraction = std::min(1.0, doneBytes / total);
-    host_.showProgress(fraction,
-                       verifying_ ? verifyProgressText(fraction) : progressText(fraction));
+    host_.showProgress(fraction, progressText(fraction, verifying_));
 }
 
 // An acknowledgement arrived: request or send the next block, or end the transfer after
@@ -316,12 +318,35 @@ bool ProgrammingLink::storeBlock(const QByteArray& reply) {
     if (address + kBlockSize > image::kSize) return false;
     // The read-back must see every block it asked for where it asked for it.
     if (verifying_ && address != nextAddress() - kBlockSize) return false;
-    for (int j = 0; j < kBlockSize; ++j)
+    for (int j = 0; j < kBlockSize; ++j) {
         received_[address + j] = byteAt(reply, kBlockHeaderSize + j);
+        stored_.set(static_cast<size_t>(address + j));
+    }
     return true;
 }
 
+// The address of the first block of 0x000..0x3F0 a read left without data, -1 when the
+// radio filled all of them.
+int ProgrammingLink::firstBlockNeverStored() const {
+    for (int address = 0; address < kReadEnd; ++address)
+        if (!stored_.test(static_cast<size_t>(address))) return address - address % kBlockSize;
+    return -1;
+}
+
 void ProgrammingLink::endOfTransfer(int doneBytes) {
+    // Every request was answered, but a read is complete only when every block holds the
+    // radio's data: otherwise the image would keep bytes the radio never sent. It fails
+    // like a wrong reply, and Retry starts again.
+    if (reading_) {
+        missingBlock_ = firstBlockNeverStored();
+        if (missingBlock_ >= 0) {
+            const QString address = QString::asprintf("0x%03X", missingBlock_);
+            askCheckConnection(pick(global_, "The radio never sent the block at %1.",
+                                    "对讲机未发送地址 %1 的数据块。")
+                                   .arg(address));
+            return;
+        }
+    }
     write(kEnd);
     if (reading_ && !scratchRead_) global_.RadioImage = received_;
     showProgress(doneBytes);
@@ -353,7 +378,7 @@ void ProgrammingLink::beginVerify() {
     global_.TransferSucceeded = true;
     verifying_ = true;
     verifyAttempts_ = 0;
-    host_.showProgress(0.0, verifyProgressText(0.0));
+    host_.showProgress(0.0, progressText(0.0, true));
     state_ = LinkState::Idle;
     awaitingReply_ = true;
     timerIntervalMs_ = kReplyTimeoutMs;
@@ -457,16 +482,11 @@ void ProgrammingLink::armTimer() { timer_.start(timerIntervalMs_); }
 
 void ProgrammingLink::write(const QByteArray& bytes) { port_.write(bytes); }
 
-QString progressText(double fraction) {
+QString progressText(double fraction, bool verifying) {
     const int percent = static_cast<int>(std::floor(fraction * 100.0 + 0.5));
     const QString digits = percent == 0 ? QString() : QString::number(percent);
-    return pick("Complete:", "完成进度:") + digits + QLatin1Char('%');
-}
-
-QString verifyProgressText(double fraction) {
-    const int percent = static_cast<int>(std::floor(fraction * 100.0 + 0.5));
-    const QString digits = percent == 0 ? QString() : QString::number(percent);
-    return pick("Verify:", "校验:") + digits + QLatin1Char('%');
+    return (verifying ? pick("Verify:", "校验:") : pick("Complete:", "完成进度:")) + digits +
+           QLatin1Char('%');
 }
 
 QString portOpenFailureMessage(const SerialOpenFailure& failure) {

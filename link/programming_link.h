@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <bitset>
 #include <cstdint>
 
 #include "core/global_state.h"
@@ -51,7 +52,9 @@ constexpr int kSilentRestarts = 10;
 constexpr int kEndWaitMs = 200;
 constexpr int kCloseAfterSuccessMs = 100;
 constexpr int kCloseAfterFailureMs = 1;
-constexpr int kVerifyEntryAttempts = 3;  // one reply timeout each: the radio gets 3 s to return
+// The read-back after a write gets the patience of a first entry: a radio that restarts when
+// programming ends has about 11 s (one reply timeout each attempt) to come back.
+constexpr int kVerifyEntryAttempts = kSilentRestarts + 1;
 
 // Position in the exchange.
 enum class LinkState {
@@ -160,6 +163,10 @@ public:
     bool closing() const { return closing_; }
     bool reading() const { return reading_; }
     int nextAddress() const { return nextHigh_ * 256 + nextLow_; }
+    // After a read whose every request was answered but which left a block of the image
+    // without data (the radio answered with other addresses): that block's address; -1
+    // otherwise. Such a read fails like a wrong reply.
+    int missingBlock() const { return missingBlock_; }
     int endAddress() const { return endHigh_ * 256 + endLow_; }
 
 private:
@@ -173,6 +180,7 @@ private:
     void setRange();
     void blockStep();
     bool storeBlock(const QByteArray& reply);
+    int firstBlockNeverStored() const;
     void endOfTransfer(int doneBytes);
     void closingStep();
     void wrongReply();
@@ -207,6 +215,8 @@ private:
     int endHigh_ = 0;
     int endLow_ = 0;
     ImageBytes received_{};  // the image a read fills, taken over when it completes
+    std::bitset<kReadEnd> stored_;  // the bytes of received_ a data block has filled
+    int missingBlock_ = -1;
 
     safety::BackupStore* backups_ = nullptr;
     bool scratchRead_ = false;  // a read for a comparison: into scratch_ only
@@ -221,11 +231,10 @@ private:
     VerifyOutcome verify_;
 };
 
-// "Complete:" / "完成进度:" and the fraction as a whole percentage without leading zeros
-// ("Complete:%" at 0, "Complete:100%" at 1); halves round up.
-QString progressText(double fraction);
-// The same for the read-back: "Verify:" / "校验:" and the percentage.
-QString verifyProgressText(double fraction);
+// "Complete:" / "完成进度:" (for the read-back after a write "Verify:" / "校验:") and the
+// fraction as a whole percentage without leading zeros ("Complete:%" at 0, "Complete:100%"
+// at 1); halves round up.
+QString progressText(double fraction, bool verifying = false);
 
 // The message shown when the port does not open: "Please reselect COM port!" / "请重新选择
 // 端口！", then the device and the system's reason, then what to do about it.

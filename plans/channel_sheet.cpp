@@ -23,9 +23,11 @@ ChannelSheet channelSheet(const GlobalState& state, bool english, const QDateTim
     const QString& sep = state.DecimalSeparator;
     sheet.title = QString::fromLatin1(kAppTitle) + tr2(english, " channel sheet", " 信道表");
 
+    // The limits in force, the band extension after a read included, as the title shows them.
     QString band = state.BandName;
+    const int upper = state.WorkingUpperMHz > 0 ? state.WorkingUpperMHz : state.BandUpperMHz;
     if (state.BandLowerMHz > 0)
-        band += QStringLiteral(" %1-%2MHz").arg(state.BandLowerMHz).arg(state.BandUpperMHz);
+        band += QStringLiteral(" %1-%2MHz").arg(state.BandLowerMHz).arg(upper);
     sheet.facts << qMakePair(tr2(english, "Model", "机型"), QString::fromLatin1(kAppTitle) + QLatin1Char(' ') + band)
                 << qMakePair(tr2(english, "File", "文件"), state.CurrentFileName)
                 << qMakePair(tr2(english, "Date", "日期"),

@@ -150,15 +150,17 @@ const std::vector<Setting>& functionSettings() {
     return settings;
 }
 
+// A key's nibble by its function's name; a value no function has shows as its number, so
+// that two different invalid values never read alike as "None".
 const std::vector<Setting>& keySettings() {
     static const std::vector<Setting> settings = {
         {"PF1", "PF1", keys::kAssignment, keys::kPf1Bits, -1,
          [](const ImageBytes& b, bool e) {
-             return keyFunctionTexts(e)[keyFunctionEntry(b[keys::kAssignment], keys::kPf1)];
+             return entryOr(keyFunctionTexts(e), b[keys::kAssignment] & keys::kPf1Bits);
          }},
         {"PF2", "PF2", keys::kAssignment, keys::kPf2Bits, -1,
          [](const ImageBytes& b, bool e) {
-             return keyFunctionTexts(e)[keyFunctionEntry(b[keys::kAssignment], keys::kPf2)];
+             return entryOr(keyFunctionTexts(e), b[keys::kAssignment] >> keys::kPf2Shift);
          }},
     };
     return settings;

@@ -56,13 +56,15 @@ struct Options {
     int silentAfter = -1;  // transfers ended with 'E' before the radio stops answering
     int naks = 0;
     int dropAfter = -1;   // leave the block frame after the first N unanswered, once
-    int wrongBlock = -1;  // the data block of this block frame carries wrongAddress, once
+    int wrongBlock = -1;  // the data block of this block frame carries wrongAddress,
     int wrongAddress = 0;
+    int wrongTimes = 1;    // in this many programming sessions
     int hangupAfter = -1;  // close the line when block frame N + 1 arrives
     bool paced = false;
     std::string dumpPath;
     std::vector<std::pair<int, uint8_t>> corrupt;  // written byte at address stored XOR mask
     int exitAfter = 0;  // transfers ended with 'E' before exiting; 0 = run until stopped
+    int restartAfterWrite = 0;  // seconds of silence after a write's 'E' (a rebooting radio)
     std::string linkPath;
     bool verbose = false;
 };
@@ -83,8 +85,8 @@ void usage(FILE* out) {
         "  --silent-after K      stop answering once K transfers have ended with 'E'\n"
         "  --nak K               refuse the first K entry frames with 0x15\n"
         "  --drop-after N        answer N block frames, leave the next unanswered (once)\n"
-        "  --wrong-address N:A   the data block for block frame N carries address A (hex,\n"
-        "                        once)\n"
+        "  --wrong-address N:A[:T] the data block for block frame N carries address A (hex),\n"
+        "                        in T programming sessions (default 1)\n"
         "  --hangup-after N      answer N block frames, then close the line like a pulled\n"
         "                        cable and exit\n"
         "  --paced               take and give bytes at 9600 baud (1.04 ms a byte)\n"
@@ -94,6 +96,8 @@ void usage(FILE* out) {
         "                        ending in .rdat gets a data file; - prints it in hex on\n"
         "                        standard output)\n"
         "  --exit-after K        exit once K transfers have ended with 'E'\n"
+        "  --restart-after-write R  restart after each write: answer nothing for R seconds\n"
+        "                        once a transfer that wrote blocks has ended with 'E'\n"
         "  --link PATH           also make PATH a symbolic link to the device\n"
         "  --verbose             log every frame on standard error\n"
         "Block frames are counted from 1 after each program-mode entry. SIGINT or SIGTERM\n"
@@ -155,17 +159,24 @@ std::optional<Options> parseOptions(int argc, char** argv) {
             if (!number(&options.hangupAfter)) return std::nullopt;
         } else if (arg == "--exit-after") {
             if (!number(&options.exitAfter)) return std::nullopt;
+        } else if (arg == "--restart-after-write") {
+            if (!number(&options.restartAfterWrite)) return std::nullopt;
         } else if (arg == "--wrong-address") {
             const char* text = value();
             if (!text) return std::nullopt;
             const std::string argument = text;
             const size_t colon = argument.find(':');
+            const size_t times = argument.find(':', colon == std::string::npos ? 0 : colon + 1);
             if (colon == std::string::npos ||
                 !parseInt(argument.substr(0, colon).c_str(), &options.wrongBlock) ||
-                !parseInt(argument.substr(colon + 1).c_str(), &options.wrongAddress, 16) ||
+                !parseInt(argument.substr(colon + 1, times - colon - 1).c_str(),
+                          &options.wrongAddress, 16) ||
+                (times != std::string::npos &&
+                 !parseInt(argument.substr(times + 1).c_str(), &options.wrongTimes)) ||
                 options.wrongBlock < 1 || options.wrongAddress < 0 ||
-                options.wrongAddress > 0xFFFF) {
-                std::fprintf(stderr, "korva-radio-sim: --wrong-address wants N:ADDR, e.g. 3:3F8\n");
+                options.wrongAddress > 0xFFFF || options.wrongTimes < 1) {
+                std::fprintf(stderr,
+                             "korva-radio-sim: --wrong-address wants N:ADDR[:TIMES], e.g. 3:3F8\n");
                 return std::nullopt;
             }
         } else if (arg == "--corrupt") {
@@ -294,6 +305,7 @@ public:
     // Takes one byte from the programmer; appends any answer to `reply`.
     void receive(uint8_t byte, std::vector<uint8_t>& reply) {
         if (options_.silentAfter >= 0 && transfers_ >= options_.silentAfter) return;
+        if (Clock::now() < silentUntil_) return;  // restarting: deaf and dumb
         if (frame_.empty()) {
             recent_.push_back(static_cast<char>(byte));
             if (recent_.size() > kEntrySize) recent_.erase(recent_.begin());
@@ -372,6 +384,12 @@ private:
                 ++transfers_;
                 log("<- E: end of programming");
                 mode_ = Mode::Idle;
+                if (wrote_ && options_.restartAfterWrite > 0) {
+                    log("restarting for %d s", options_.restartAfterWrite);
+                    silentUntil_ = Clock::now() + std::chrono::seconds(options_.restartAfterWrite);
+                    recent_.clear();
+                }
+                wrote_ = false;
                 return;
             }
             if (byte != kRead && byte != kWrite) return;  // noise
@@ -390,6 +408,7 @@ private:
             return;
         }
         if (frame[0] == kWrite) {
+            wrote_ = true;
             for (int j = 0; j < 16; ++j)
                 if (address + j < 1024)
                     memory_[static_cast<size_t>(address + j)] = stored(address + j, frame[4 + j]);
@@ -405,8 +424,8 @@ private:
             return;
         }
         int carried = address;
-        if (block == options_.wrongBlock && !wrongDone_) {
-            wrongDone_ = true;
+        if (block == options_.wrongBlock && wrongDone_ < options_.wrongTimes) {
+            ++wrongDone_;
             carried = options_.wrongAddress;
         }
         log("<- R 0x%03X, -> W 0x%03X", address, carried);
@@ -452,9 +471,11 @@ private:
     int blocks_ = 0;
     int transfers_ = 0;
     bool dropDone_ = false;
-    bool wrongDone_ = false;
+    int wrongDone_ = 0;
     bool hangupDone_ = false;
     bool hangup_ = false;
+    bool wrote_ = false;               // this programming session wrote blocks
+    Clock::time_point silentUntil_{};  // answers nothing before then
 };
 
 volatile sig_atomic_t stopRequested = 0;

@@ -18,7 +18,7 @@
 #include "core/workbench.h"
 #include "platform/platform.h"
 #include "safety/backup_store.h"
-#include "safety/verify_report.h"
+#include "safety/verify_after_write.h"
 
 namespace {
 // After the transfer: how the read-back went, and a backup that could not be written.
@@ -40,6 +40,22 @@ void reportSafetyNet(const radiolink::ProgrammingLink& link) {
 }  // namespace
 
 namespace {
+// The final text of a write: "Write Data OK" only when no read-back ran or it found the data
+// written; otherwise what the read-back found.
+QString writeOutcomeText(const radiolink::VerifyOutcome& outcome) {
+    using Status = radiolink::VerifyOutcome::Status;
+    switch (outcome.status) {
+        case Status::Off:
+        case Status::Verified:
+            break;
+        case Status::Differs:
+            return pick("Write verify failed", "写频校验失败");
+        case Status::NotVerified:
+            return pick("Write not verified", "写频未校验");
+    }
+    return pick("Write Data OK", "写频成功");
+}
+
 // The progress bar runs from 0 to 1 in steps of a thousandth.
 constexpr int kProgressSteps = 1000;
 // Progress is painted at most this often: often enough to run smoothly, seldom enough that
@@ -120,7 +136,7 @@ FormProcess::FormProcess(QWidget* parent)
     // Window load.
     link_.load();
     link_.setBackups(&safety::backups());
-    if (!reading_) link_.setVerifyAfterWrite(safety::verifyAfterWrite(platform::settings()));
+    if (!reading_) link_.setVerifyAfterWrite(safety::verifyAfterWrite(platform::settings(), state));
     ProgressBar1->setValue(0);
     TextPassword->setText(state.ProgramPassword);
     TextShow->setEnabled(false);
@@ -234,7 +250,7 @@ void FormProcess::finish(bool succeeded) {
     } else {
         CommandWrite->setFocus();
         if (succeeded) {
-            TextShow->setText(pick("Write Data OK", "写频成功"));
+            TextShow->setText(writeOutcomeText(link_.verifyOutcome()));
             TextShow->setVisible(true);
         }
     }

@@ -189,14 +189,14 @@ private slots:
             "korva77-cli: plan.csv: line 4 (Location 3) not taken: Frequency \"abc\" is not a "
             "number"};
         QTest::newRow("refused rows")
-            << refused << QStringList{} << 1 << QList<int>{}
+            << refused << QStringList{} << 5 << QList<int>{}
             << reasons + QStringList{
                              "korva77-cli: plan.csv: 2 rows not taken; nothing "
                              "written (--partial writes the others)"};
         QTest::newRow("refused rows, --partial")
             << refused << QStringList{"--partial"} << 0 << QList<int>{1} << reasons;
         QTest::newRow("beyond channel 16")
-            << QByteArray("Frequency\n446.1125\n446.125\n") << QStringList{"--start", "16"} << 1
+            << QByteArray("Frequency\n446.1125\n446.125\n") << QStringList{"--start", "16"} << 5
             << QList<int>{}
             << QStringList{
                    "korva77-cli: plan.csv: line 3 not taken: No channel left after channel 16",
@@ -302,6 +302,41 @@ private slots:
         QVERIFY(!QFile::exists(h->path("o.rdat")));
     }
 
+    // import -o - writes the data file to standard output, as export writes its CSV; the
+    // note names standard output and no file called "-" appears.
+    void importToStandardOutput() {
+        QVERIFY(writeFile(h->path("plan.rdat"), planFile()));
+        QCOMPARE(h->run({"export", "plan.rdat", "-o", "plan.csv"}).status, 0);
+        QCOMPARE(h->run({"import", "plan.csv", "-o", "file.rdat"}).status, 0);
+        const RunResult result = h->run({"import", "plan.csv", "-o", "-"});
+        QVERIFY2(result.status == 0, qPrintable(result.errText()));
+        QCOMPARE(result.out, readFile(h->path("file.rdat")));
+        QCOMPARE(result.errText(),
+                 QStringLiteral("imported 3 rows into channels 1,2,16 of standard output"));
+        QVERIFY(!QFile::exists(h->path("-")));
+    }
+
+    // The help, the man page and the README give the same exit statuses.
+    void exitStatusesAgree() {
+        const RunResult help = h->run({"--help"});
+        const QString text = help.outText().simplified();
+        for (const char* line :
+             {"0 success", "1 the radio did not answer or the link or port failed", "2 usage error",
+              "3 file error", "4 the radio holds other data than expected", "5 input refused",
+              "128 + N stopped by signal N"})
+            QVERIFY2(text.contains(QLatin1String(line)), line);
+        const QString man =
+            QString::fromUtf8(readFile(QStringLiteral(KORVA_SOURCE_DIR "/cli/korva77-cli.1")));
+        const QString readme =
+            QString::fromUtf8(readFile(QStringLiteral(KORVA_SOURCE_DIR "/README.md")));
+        for (int status = 0; status <= 5; ++status) {
+            QVERIFY2(man.contains(QStringLiteral(".B %1\n").arg(status)),
+                     qPrintable(QString::number(status)));
+            QVERIFY2(readme.contains(QStringLiteral("\n| %1 | ").arg(status)),
+                     qPrintable(QString::number(status)));
+        }
+    }
+
     // Every file problem: status 3 and one line naming the file and the reason.
     void fileErrors_data() {
         QTest::addColumn<QStringList>("arguments");
@@ -386,6 +421,9 @@ private slots:
         QTest::newRow("timeout rounds 0")
             << QStringList{"read", "-o", "x.rdat", "--timeout-rounds", "0"}
             << QStringLiteral("--timeout-rounds wants a number 1..1000");
+        QTest::newRow("restarts -1")
+            << QStringList{"read", "-o", "x.rdat", "--restarts", "-1"}
+            << QStringLiteral("--restarts wants a number 0..100");
         QTest::newRow("missing option value")
             << QStringList{"read", "-o"} << QStringLiteral("Missing value after '-o'.");
         QTest::newRow("password too long")
@@ -460,9 +498,9 @@ private slots:
             << QStringLiteral("korva77-cli ver") << QStringList{"verify"};
         QTest::newRow("options of write")
             << QStringLiteral("korva77-cli --quiet write --")
-            << QStringList{"--port",  "--verify", "--new-password", "--accept-model-mismatch",
-                           "--trace", "--quiet",  "--progress",     "--timeout-rounds",
-                           "--help",  "--version"};
+            << QStringList{"--port",     "--verify", "--new-password", "--accept-model-mismatch",
+                           "--trace",    "--quiet",  "--progress",     "--timeout-rounds",
+                           "--restarts", "--help",   "--version"};
         QTest::newRow("ports") << QStringLiteral("korva77-cli read --port COM9")
                                << QStringList{"COM9",  "COM90", "COM91", "COM92", "COM93", "COM94",
                                               "COM95", "COM96", "COM97", "COM98", "COM99"};

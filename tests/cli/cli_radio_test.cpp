@@ -2,6 +2,7 @@
 // for byte, the faults a radio and a cable have, signals, several radios at once, and the
 // ways a port is named.
 #include <signal.h>
+#include <unistd.h>
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -188,19 +189,23 @@ private slots:
     }
 
     // --verify reads 0x000..0x2F0 back in the same port session; a corrupted byte is
-    // reported by its channel, a radio gone before the read-back as not verified.
+    // reported by its channel, a radio gone before the read-back as not verified (both
+    // status 4: the radio answered the write); a radio that restarts after the write for
+    // 4 s is waited for.
     void writeWithVerify_data() {
         QTest::addColumn<QStringList>("faults");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
         QTest::newRow("verified") << QStringList{} << 0 << QStringLiteral("write verified");
         QTest::newRow("corrupted byte")
-            << QStringList{"--corrupt", "43"} << 1
+            << QStringList{"--corrupt", "43"} << 4
             << QStringLiteral(
                    "@: verify failed: the radio holds other data than were written "
                    "in: Channel 4");
-        QTest::newRow("radio gone") << QStringList{"--exit-after", "1"} << 1
+        QTest::newRow("radio gone") << QStringList{"--exit-after", "1"} << 4
                                     << QStringLiteral("@: written, but not verified: ");
+        QTest::newRow("radio restarts for 4 s")
+            << QStringList{"--restart-after-write", "4"} << 0 << QStringLiteral("write verified");
     }
     void writeWithVerify() {
         QFETCH(QStringList, faults);
@@ -219,6 +224,12 @@ private slots:
         QVERIFY(lines.contains(
             QStringLiteral("wrote %1 to %2").arg(h->path("plan.rdat"), sim.device())));
         if (faults.contains(QStringLiteral("--exit-after"))) return;
+        if (faults.contains(QStringLiteral("--restart-after-write"))) {
+            // The write's entry, the attempts the restarting radio let pass, the one answered.
+            const int entries = traceBytes(readFile(h->path("trace")), '>').count(kEntry);
+            QVERIFY2(entries >= 5 && entries <= 7, qPrintable(QString::number(entries)));
+            return;
+        }
         QByteArray sent = imageBytes(file).left(0x300);
         sent[option::kVox] = char(sent[option::kVox] & 0xF0);
         QCOMPARE(traceBytes(readFile(h->path("trace")), '>'),
@@ -234,7 +245,7 @@ private slots:
         QTest::newRow("VOX level differs only")
             << option::kVox << 0 << QStringLiteral("@ holds the data of plan.rdat");
         QTest::newRow("key setting differs")
-            << int(keys::kAssignment) << 1
+            << int(keys::kAssignment) << 4
             << QStringLiteral(
                    "korva77-cli: @: verify failed: the radio holds other data than the "
                    "file in: Key setting");
@@ -339,27 +350,78 @@ private slots:
         QVERIFY(!QFile::exists(h->path("out.rdat")));
     }
 
-    // A reply missing in the block phase asks the question at once: one round gives up,
-    // two rounds start again from the entry frame and succeed.
-    void timeoutRounds_data() {
-        QTest::addColumn<QString>("rounds");
+    // A reply lost or wrong in the block phase, or a read that left a block without the
+    // radio's data, starts the transfer again from the handshake (by default up to twice);
+    // with --restarts 0 it fails at once with status 1 naming the block.
+    void restartsInTheMiddle_data() {
+        QTest::addColumn<QStringList>("fault");
+        QTest::addColumn<QStringList>("options");
         QTest::addColumn<int>("status");
-        QTest::newRow("one round") << QStringLiteral("1") << 1;
-        QTest::newRow("two rounds") << QStringLiteral("2") << 0;
+        QTest::addColumn<QString>("reason");
+        const QStringList lost{"--drop-after", "3"};
+        const QStringList elsewhere{"--wrong-address", "64:050"};  // 0x3F0's data at 0x050
+        QTest::newRow("lost reply, default") << lost << QStringList{} << 0 << QString();
+        QTest::newRow("lost reply, --timeout-rounds 1")
+            << lost << QStringList{"--timeout-rounds", "1"} << 0 << QString();
+        QTest::newRow("lost reply, --restarts 0")
+            << lost << QStringList{"--restarts", "0"} << 1
+            << QStringLiteral("no reply from the radio at block 0x030");
+        QTest::newRow("wrong reply, --restarts 0")
+            << QStringList{"--wrong-address", "3:3F8"} << QStringList{"--restarts", "0"} << 1
+            << QStringLiteral("wrong reply from the radio at block 0x020");
+        QTest::newRow("block never sent, default") << elsewhere << QStringList{} << 0 << QString();
+        QTest::newRow("block never sent, --restarts 0")
+            << elsewhere << QStringList{"--restarts", "0"} << 1
+            << QStringLiteral("the radio never sent the block at 0x3F0");
     }
-    void timeoutRounds() {
-        QFETCH(QString, rounds);
+    void restartsInTheMiddle() {
+        QFETCH(QStringList, fault);
+        QFETCH(QStringList, options);
+        QFETCH(int, status);
+        QFETCH(QString, reason);
+        const ImageBytes memory = patternImage(30);
+        QVERIFY(writeFile(h->path("radio.rdat"), dataFileBytes(memory, defaultSoftwareRecord())));
+        RadioSimProcess sim(kSimulator);
+        QVERIFY2(sim.start(QStringList{"--image", h->path("radio.rdat")} + fault),
+                 qPrintable(sim.error()));
+        const RunResult result =
+            h->run(QStringList{"read", "--port", sim.device(), "-o", h->path("out.rdat"), "--trace",
+                               h->path("trace")} +
+                   options);
+        QCOMPARE(result.status, status);
+        const QByteArray wire = traceBytes(readFile(h->path("trace")), '>');
+        QCOMPARE(wire.count(kEntry), status == 0 ? 2 : 1);
+        if (status == 0) {
+            QCOMPARE(readFile(h->path("out.rdat")).mid(16, 1024), imageBytes(memory));
+            return;
+        }
+        QCOMPARE(result.errText(), QStringLiteral("korva77-cli: %1: %2").arg(sim.device(), reason));
+        QVERIFY(!QFile::exists(h->path("out.rdat")));
+        QVERIFY(backupsIn(*h).isEmpty());
+    }
+
+    // By default a transfer is started again twice: a fault in three sessions in a row is
+    // given up with status 1, one in two is overcome.
+    void restartsGiveUp_data() {
+        QTest::addColumn<QString>("sessions");
+        QTest::addColumn<int>("status");
+        QTest::newRow("two faulty sessions") << QStringLiteral("2") << 0;
+        QTest::newRow("three faulty sessions") << QStringLiteral("3") << 1;
+    }
+    void restartsGiveUp() {
+        QFETCH(QString, sessions);
         QFETCH(int, status);
         RadioSimProcess sim(kSimulator);
-        QVERIFY2(sim.start({"--drop-after", "3"}), qPrintable(sim.error()));
+        QVERIFY2(sim.start({"--wrong-address", "5:3F8:" + sessions}), qPrintable(sim.error()));
         const RunResult result = h->run({"read", "--port", sim.device(), "-o", h->path("out.rdat"),
-                                         "--timeout-rounds", rounds});
+                                         "--trace", h->path("trace")});
         QCOMPARE(result.status, status);
+        QCOMPARE(traceBytes(readFile(h->path("trace")), '>').count(kEntry), 3);
+        QCOMPARE(QFile::exists(h->path("out.rdat")), status == 0);
         if (status == 1)
             QCOMPARE(result.errText(),
-                     QStringLiteral("korva77-cli: %1: no reply from the radio at block 0x030")
+                     QStringLiteral("korva77-cli: %1: wrong reply from the radio at block 0x040")
                          .arg(sim.device()));
-        QCOMPARE(QFile::exists(h->path("out.rdat")), status == 0);
     }
 
     // A write of a UHF file into a VHF radio is refused with 'E' after the identification;
@@ -387,7 +449,7 @@ private slots:
             QCOMPARE(after.left(0x100), imageBytes(file).left(0x100));
             return;
         }
-        QCOMPARE(result.status, 1);
+        QCOMPARE(result.status, 5);
         QCOMPARE(result.errText(),
                  QStringLiteral("korva77-cli: %1: the radio is VHF but the file is UHF: refused, "
                                 "nothing written (--accept-model-mismatch writes anyway)")
@@ -438,6 +500,7 @@ private slots:
         QTest::addColumn<int>("signalNumber");
         QTest::newRow("SIGINT") << int(SIGINT);
         QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
     }
     void signalsEndATransfer() {
         QFETCH(int, signalNumber);
@@ -465,6 +528,26 @@ private slots:
         QTest::qWait(300);
         const RunResult again = h->run({"read", "--port", sim.device(), "-o", h->path("out.rdat")});
         QVERIFY2(again.status == 0, qPrintable(again.errText()));
+    }
+
+    // Standard error a pipe nobody reads any more (a log reader that went away): the read
+    // goes through and keeps its file instead of dying of SIGPIPE at its first progress line.
+    void closedStandardErrorNeverKillsATransfer() {
+        RadioSimProcess sim(kSimulator);
+        QVERIFY2(sim.start({}), qPrintable(sim.error()));
+        int fds[2];
+        QCOMPARE(::pipe(fds), 0);
+        ::close(fds[0]);  // nobody will read
+        const int writeEnd = fds[1];
+        QProcess process;
+        process.setChildProcessModifier([writeEnd] { ::dup2(writeEnd, STDERR_FILENO); });
+        h->start(process,
+                 {"read", "--progress", "--port", sim.device(), "-o", h->path("out.rdat")});
+        const RunResult result = CliHome::finish(process);
+        ::close(writeEnd);
+        QVERIFY(!result.crashed);
+        QCOMPARE(result.status, 0);
+        QCOMPARE(readFile(h->path("out.rdat")).size(), 1057);
     }
 
     // One program per cable: four writes to four radios at the same time.
@@ -553,6 +636,21 @@ private slots:
         QVERIFY(holder.waitForFinished(3000));
     }
 
+    // A [Ports] value with odd characters still gives one line per port: control
+    // characters, separators and the backslash are escaped.
+    void portsWithOddCharacters() {
+        QVERIFY(
+            h->writeSettings("[Ports]\nCOM3=\"/dev/a\\nb\\tc\\x1b[2J\\rd\"\n"
+                             "COM4=/dev/x\\\\y\n"));
+        const RunResult result = h->run({"ports"});
+        QCOMPARE(result.status, 0);
+        const QStringList lines = result.outText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 99);
+        QCOMPARE(lines[2], QStringLiteral("COM3\t/dev/a\\nb\\tc\\x1B[2J\\rd\tnot present"));
+        QCOMPARE(lines[3], QStringLiteral("COM4\t/dev/x\\\\y\tnot present"));
+        QVERIFY(!result.out.contains('\x1b'));
+    }
+
     // Progress: a line per tenth when asked for on a pipe, nothing otherwise; --quiet
     // leaves standard error empty.
     void progressOnAPipe_data() {
@@ -562,6 +660,8 @@ private slots:
         QTest::newRow("default") << QStringList{} << 0 << true;
         QTest::newRow("--progress") << QStringList{"--progress"} << 11 << true;
         QTest::newRow("--quiet") << QStringList{"--quiet"} << 0 << false;
+        QTest::newRow("--quiet wins over --progress")
+            << QStringList{"--progress", "--quiet"} << 0 << false;
     }
     void progressOnAPipe() {
         QFETCH(QStringList, options);

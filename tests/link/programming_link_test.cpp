@@ -270,19 +270,70 @@ private slots:
         QVERIFY(doubles->messages.shown.isEmpty());
     }
 
+    // Two blocks that come back with each other's address are stored where they say.
     void dataBlockIsStoredAtTheAddressItCarries() {
         LinkBench bench;
         fillPattern(bench.port.radio.memory, 9);
         fillPattern(bench.state.RadioImage, 200);
-        const auto before = bench.state.RadioImage;
-        bench.port.radio.wrongAddress.insert(63, 0x050);  // the reply to the request for 0x3F0
+        bench.port.radio.wrongAddress.insert(3, 0x040);  // the reply to the request for 0x030
+        bench.port.radio.wrongAddress.insert(4, 0x030);  // and the one for 0x040
         bench.link.startRead();
         bench.run();
         QCOMPARE(bench.host.finished, QList<bool>{true});
+        QVERIFY(doubles->messages.shown.isEmpty());
         for (int j = 0; j < 16; ++j) {
-            QCOMPARE(bench.state.RadioImage[size_t(0x050 + j)],
-                     bench.port.radio.memory[size_t(0x3F0 + j)]);
-            QCOMPARE(bench.state.RadioImage[size_t(0x3F0 + j)], before[size_t(0x3F0 + j)]);
+            QCOMPARE(bench.state.RadioImage[size_t(0x040 + j)],
+                     bench.port.radio.memory[size_t(0x030 + j)]);
+            QCOMPARE(bench.state.RadioImage[size_t(0x030 + j)],
+                     bench.port.radio.memory[size_t(0x040 + j)]);
+        }
+    }
+
+    // A read that leaves a block without the radio's data is not complete: the
+    // check-connection question names the block; Retry reads again, Cancel leaves the image
+    // as it was.
+    void readWithABlockNeverStoredFails_data() {
+        QTest::addColumn<int>("frame");
+        QTest::addColumn<int>("carried");
+        QTest::addColumn<int>("missing");
+        QTest::addColumn<bool>("retry");
+        QTest::addColumn<bool>("english");
+        QTest::newRow("last block elsewhere, cancel") << 63 << 0x050 << 0x3F0 << false << true;
+        QTest::newRow("first block twice, retry") << 0 << 0x010 << 0x000 << true << true;
+        QTest::newRow("half a block, cancel") << 5 << 0x058 << 0x050 << false << true;
+        QTest::newRow("chinese") << 10 << 0x000 << 0x0A0 << false << false;
+    }
+    void readWithABlockNeverStoredFails() {
+        QFETCH(int, frame);
+        QFETCH(int, carried);
+        QFETCH(int, missing);
+        QFETCH(bool, retry);
+        QFETCH(bool, english);
+        globalState().EnglishMode = english;
+        LinkBench bench;
+        bench.state.EnglishMode = english;
+        fillPattern(bench.port.radio.memory, 9);
+        fillPattern(bench.state.RadioImage, 200);
+        const auto before = bench.state.RadioImage;
+        bench.port.radio.wrongAddress.insert(frame, carried);
+        doubles->messages.answers = {retry ? BoxAnswer::Retry : BoxAnswer::Cancel};
+        bench.link.startRead();
+        bench.run();
+        const QString address = QString::asprintf("0x%03X", missing);
+        QCOMPARE(doubles->messages.texts(),
+                 QStringList{english ? kCheckConnection + "\nThe radio never sent the block at " +
+                                           address + "."
+                                     : QStringLiteral("检测连接！重试或取消？\n对讲机未发送地址 ") +
+                                           address + QStringLiteral(" 的数据块。")});
+        QCOMPARE(doubles->messages.shown[0].buttons, BoxButtons::RetryCancel);
+        QCOMPARE(bench.host.finished, QList<bool>{retry});
+        if (retry) {
+            QCOMPARE(bench.port.radio.entryFrames, 2);
+            QVERIFY(bench.state.RadioImage == bench.port.radio.memory);
+        } else {
+            QVERIFY(bench.state.RadioImage == before);
+            QVERIFY(!bench.port.opened);
+            QVERIFY(!bench.port.written.contains(QByteArray(1, char(kEnd))));
         }
     }
 
@@ -604,6 +655,24 @@ private slots:
         QFETCH(QString, text);
         globalState().EnglishMode = english;
         QCOMPARE(radiolink::progressText(fraction), text);
+    }
+
+    // The read-back's progress: the same percentage after "Verify:" / "校验:".
+    void verifyProgressText_data() {
+        QTest::addColumn<double>("fraction");
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << 0.0 << true << QStringLiteral("Verify:%");
+        QTest::newRow("half up") << 0.125 << true << QStringLiteral("Verify:13%");
+        QTest::newRow("full") << 1.0 << true << QStringLiteral("Verify:100%");
+        QTest::newRow("chinese") << 0.5 << false << QStringLiteral("校验:50%");
+    }
+    void verifyProgressText() {
+        QFETCH(double, fraction);
+        QFETCH(bool, english);
+        QFETCH(QString, text);
+        globalState().EnglishMode = english;
+        QCOMPARE(radiolink::progressText(fraction, true), text);
     }
 
     void openFailureMessage_data() {

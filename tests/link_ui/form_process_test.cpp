@@ -189,6 +189,46 @@ private slots:
         QVERIFY(!state.TransferIsRead);
     }
 
+    // The final text of a write tells how the read-back went: "Write Data OK" only when none
+    // ran or it found the data written.
+    void finalTextTellsTheVerifyOutcome_data() {
+        QTest::addColumn<bool>("verify");
+        QTest::addColumn<int>("fault");  // 0 none, 1 a corrupted byte, 2 another radio answers
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no verify") << false << 1 << true << QStringLiteral("Write Data OK");
+        QTest::newRow("verified") << true << 0 << true << QStringLiteral("Write Data OK");
+        QTest::newRow("differs") << true << 1 << true << QStringLiteral("Write verify failed");
+        QTest::newRow("not verified") << true << 2 << true << QStringLiteral("Write not verified");
+        QTest::newRow("differs, Chinese") << true << 1 << false << QStringLiteral("写频校验失败");
+        QTest::newRow("not verified, Chinese")
+            << true << 2 << false << QStringLiteral("写频未校验");
+        QTest::newRow("verified, Chinese") << true << 0 << false << QStringLiteral("写频成功");
+    }
+    void finalTextTellsTheVerifyOutcome() {
+        QFETCH(bool, verify);
+        QFETCH(int, fault);
+        QFETCH(bool, english);
+        QFETCH(QString, text);
+        ScopedWorkbench bench;
+        GlobalState& state = globalState();
+        state.EnglishMode = english;
+        state.TransferIsRead = false;
+        if (verify) doubles->settings.values.insert(QStringLiteral("VerifyAfterWrite"), "True");
+        const auto record = modelRecord(false, 147);
+        std::copy(record.begin(), record.end(), state.RadioImage.begin() + image::kModelRecord);
+        FormProcess form;
+        if (fault == 1) port->radio.corrupt.insert(0x35, 0x01);
+        if (fault == 2) port->radio.otherModelAfterEnds = 1;
+        QSignalSpy finished(&form, &QDialog::finished);
+        form.show();
+        control<QPushButton>(form, "CommandWrite")->click();
+        port->pump();
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(finished.first().first().toInt(), int(QDialog::Accepted));
+        QCOMPARE(control<QLineEdit>(form, "TextShow")->text(), text);
+    }
+
     void cancelDuringTheTransferSendsNoEnd() {
         ScopedWorkbench bench;
         globalState().TransferIsRead = true;

@@ -118,6 +118,48 @@ private slots:
         QCOMPARE(after.mid(0x300), old.mid(0x300));  // factory alignment untouched
     }
 
+    // A radio that answers the request for 0x3F0 with another block's address: the read is
+    // not complete. The check-connection question names the block; Cancel leaves the image
+    // as it was, Retry reads again and completes.
+    void readWithABlockNeverSent_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("cancel") << int(BoxAnswer::Cancel);
+        QTest::newRow("retry") << int(BoxAnswer::Retry);
+    }
+    void readWithABlockNeverSent() {
+        QFETCH(int, answer);
+        const ImageBytes radio = patternImage(5);
+        const QString file = folder.filePath(QStringLiteral("radio.rdat"));
+        QVERIFY(writeDataFile(file, radio));
+        RadioSimProcess sim(kSimulator);
+        QVERIFY2(sim.start({"--image", file, "--wrong-address", "64:050"}),
+                 qPrintable(sim.error()));
+        doubles->settings.values.insert(QStringLiteral("Ports/COM1"), sim.device());
+        doubles->messages.answers = {static_cast<BoxAnswer>(answer)};
+
+        ScopedWorkbench bench;
+        GlobalState& state = globalState();
+        state.RadioImage = patternImage(90);
+        const ImageBytes before = state.RadioImage;
+        state.TransferIsRead = true;
+        FormProcess form;
+        QSignalSpy finished(&form, &QDialog::finished);
+        form.show();
+        button(form, "CommandRead")->click();
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(doubles->messages.texts(),
+                 QStringList{QStringLiteral("Check connection!Retry or cancel?\n"
+                                            "The radio never sent the block at 0x3F0.")});
+        if (answer == int(BoxAnswer::Cancel)) {
+            QCOMPARE(finished.first().first().toInt(), int(QDialog::Rejected));
+            QVERIFY(state.RadioImage == before);
+            QVERIFY(bench.workbench.calls.isEmpty());
+        } else {
+            QCOMPARE(finished.first().first().toInt(), int(QDialog::Accepted));
+            QVERIFY(state.RadioImage == radio);
+        }
+    }
+
     void pulledCableEndsCleanly_data() {
         QTest::addColumn<int>("answer");
         QTest::addColumn<int>("messages");

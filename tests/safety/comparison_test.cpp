@@ -35,6 +35,7 @@ enum Change {
     Channel2InUse,
     DecodeToneOnChannel1,
     Squelch,
+    InvalidKeyValues,
     KeyPf1,
     Password,
     OtherBand,
@@ -69,6 +70,9 @@ ImageBytes radioWith(Change change) {
             break;
         case KeyPf1:
             bytes[keys::kAssignment] = 0x01;
+            break;
+        case InvalidKeyValues:
+            bytes[keys::kAssignment] = 0xC9;  // PF1 9, PF2 12: no function has either
             break;
         case Password:
             passwordToBytes(QStringLiteral("1234"), bytes.data() + image::kPassword,
@@ -127,6 +131,10 @@ private slots:
                              << QStringList{"Key setting: PF1: radio Monitor, current None"};
         QTest::newRow("key, Chinese")
             << int(KeyPf1) << false << QStringList{"键设定：PF1：对讲机 监听，当前 无"};
+        QTest::newRow("invalid key values")
+            << int(InvalidKeyValues) << true
+            << QStringList{"Key setting: PF1: radio 9, current None",
+                           "Key setting: PF2: radio 12, current None"};
         QTest::newRow("password") << int(Password) << true
                                   << QStringList{
                                          "Programming password: radio \"1234\", current (none)"};

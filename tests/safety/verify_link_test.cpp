@@ -8,7 +8,7 @@
 #include "core/data_files.h"
 #include "core/radio_image.h"
 #include "safety/backup_store.h"
-#include "safety/verify_report.h"
+#include "safety/verify_after_write.h"
 #include "support/doubles.h"
 #include "support/scripted_radio.h"
 #include "support/test_registry.h"
@@ -119,7 +119,10 @@ private slots:
         QTest::addColumn<int>("failure");
         QTest::addColumn<QString>("reason");
         QTest::addColumn<int>("entries");
-        QTest::newRow("silent after the write") << 0 << "the radio did not answer" << 1 + 3;
+        // The patience of a first entry: 11 attempts, one reply timeout each.
+        QTest::newRow("silent after the write") << 0 << "the radio did not answer" << 1 + 11;
+        QTest::newRow("restarting for longer than 11 s")
+            << 4 << "the radio did not answer" << 1 + 11;
         QTest::newRow("no data block") << 1 << "the radio did not answer" << 2;
         QTest::newRow("block from elsewhere") << 2 << "the radio answered wrongly" << 2;
         QTest::newRow("another model answers") << 3 << "a radio of another model answered" << 2;
@@ -135,6 +138,7 @@ private slots:
         if (failure == 1) bench.port.radio.dropBlock = 48 + 5;
         if (failure == 2) bench.port.radio.wrongAddress.insert(48 + 2, 0x100);
         if (failure == 3) bench.port.radio.otherModelAfterEnds = 1;
+        if (failure == 4) bench.port.radio.restartEntries = 11;
         bench.link.setVerifyAfterWrite(true);
         bench.link.startWrite(false, QString());
         bench.run();
@@ -146,6 +150,30 @@ private slots:
         QVERIFY(!bench.port.opened);
         QVERIFY(safety::verifyOutcomeText(bench.link.verifyOutcome(), true)
                     .startsWith(QStringLiteral("Write not verified: ") + reason));
+    }
+
+    // Many radios restart when programming ends: the read-back keeps trying the entry as
+    // patiently as a first entry, then reads and verifies.
+    void readBackWaitsForARadioThatRestarts_data() {
+        QTest::addColumn<int>("silentEntries");
+        QTest::newRow("3 s") << 3;
+        QTest::newRow("8 s") << 8;
+        QTest::newRow("10 s") << 10;
+    }
+    void readBackWaitsForARadioThatRestarts() {
+        QFETCH(int, silentEntries);
+        LinkBench bench;
+        bench.state.EnglishMode = true;
+        fillImage(bench.state.RadioImage, 6);
+        bench.port.radio.restartEntries = silentEntries;
+        bench.link.setVerifyAfterWrite(true);
+        bench.link.startWrite(false, QString());
+        bench.run();
+        QCOMPARE(bench.port.radio.entryFrames, 1 + silentEntries + 1);
+        QCOMPARE(int(bench.link.verifyOutcome().status), int(Status::Verified));
+        QCOMPARE(bench.port.radio.readRequests.size(), 48);
+        QCOMPARE(bench.host.finished, QList<bool>{true});
+        QVERIFY(doubles->messages.shown.isEmpty());
     }
 
     void abandonedReadBackIsNotVerified() {
@@ -188,17 +216,42 @@ private slots:
     }
 
     void settingIsStoredAsTrueOrFalse() {
-        QVERIFY(!safety::verifyAfterWrite(doubles->settings));  // default off
-        QVERIFY(safety::setVerifyAfterWrite(doubles->settings, true));
+        GlobalState state;
+        QVERIFY(!safety::verifyAfterWrite(doubles->settings, state));  // default off
+        QVERIFY(safety::setVerifyAfterWrite(doubles->settings, state, true));
         QCOMPARE(doubles->settings.values.value("VerifyAfterWrite"), QStringLiteral("True"));
-        QVERIFY(safety::verifyAfterWrite(doubles->settings));
-        QVERIFY(safety::setVerifyAfterWrite(doubles->settings, false));
+        QVERIFY(safety::verifyAfterWrite(doubles->settings, state));
+        QVERIFY(safety::setVerifyAfterWrite(doubles->settings, state, false));
         QCOMPARE(doubles->settings.values.value("VerifyAfterWrite"), QStringLiteral("False"));
         doubles->settings.values.insert("VerifyAfterWrite", "true");
-        QVERIFY(!safety::verifyAfterWrite(doubles->settings));
+        QVERIFY(!safety::verifyAfterWrite(doubles->settings, state));
     }
 
-    // The link keeps what it read and what it is about to write; a failed read keeps nothing.
+    // A store that refuses the value: the choice is in force for this run all the same (both
+    // ways), and the user is told once.
+    void refusedSettingStaysInForceForTheRun() {
+        GlobalState state;
+        state.EnglishMode = true;
+        doubles->settings.values.insert("VerifyAfterWrite", "True");
+        doubles->settings.writable = false;
+        QVERIFY(!safety::setVerifyAfterWrite(doubles->settings, state, false));
+        QVERIFY(!safety::verifyAfterWrite(doubles->settings, state));
+        QCOMPARE(safety::verifySettingRefusedText(state, false),
+                 QStringLiteral("Verify After Write could not be saved in the settings.\n"
+                                "It stays off until the program ends."));
+        QVERIFY(!safety::setVerifyAfterWrite(doubles->settings, state, true));
+        QVERIFY(safety::verifyAfterWrite(doubles->settings, state));
+        QCOMPARE(safety::verifySettingRefusedText(state, true), QString());  // once a run
+        // A store that takes the value again is in charge again.
+        doubles->settings.writable = true;
+        QVERIFY(safety::setVerifyAfterWrite(doubles->settings, state, false));
+        QVERIFY(!safety::verifyAfterWrite(doubles->settings, state));
+        GlobalState chinese;
+        chinese.EnglishMode = false;
+        QCOMPARE(safety::verifySettingRefusedText(chinese, true),
+                 QStringLiteral("无法在设置中保存“写频后校验”。\n在程序结束前它保持开启。"));
+    }
+
     void linkWritesBackups() {
         QTemporaryDir folder;
         safety::BackupStore store(folder.path());

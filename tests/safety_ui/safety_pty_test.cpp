@@ -175,6 +175,8 @@ private slots:
             << QStringList{
                    "Write verify failed: the radio holds other data than were written "
                    "in:\nChannel 3"};
+        QTest::newRow("on: the radio restarts for 4 s after the write")
+            << QStringList{"--restart-after-write", "4"} << true << QStringList{"Write verified"};
         QTest::newRow("on: silent after the write")
             << QStringList{"--silent-after", "1"} << true
             << QStringList{
@@ -327,7 +329,7 @@ private:
         QSignalSpy finished(&form, &QDialog::finished);
         form.show();
         button(form, read ? "CommandRead" : "CommandWrite")->click();
-        if (!finished.wait(15000)) return -1;
+        if (!finished.wait(30000)) return -1;  // a read-back may wait 11 s for the radio
         return finished.first().first().toInt();
     }
     static SoftwareRecord defaultRecord() {

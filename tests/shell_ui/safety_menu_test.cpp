@@ -7,7 +7,9 @@
 
 #include "core/data_files.h"
 #include "core/default_image.h"
+#include "platform/platform.h"
 #include "safety/backup_store.h"
+#include "safety/verify_after_write.h"
 #include "shell/mdi_form_main.h"
 #include "shell_fixture.h"
 #include "support/test_registry.h"
@@ -71,6 +73,29 @@ private slots:
                                  {QStringLiteral("VerifyAfterWrite"), QStringLiteral("True")}});
         QVERIFY(again.start());
         QVERIFY(command(*again.window, "MenuVerify")->isChecked());
+    }
+
+    // A settings store that refuses the value: the user is told once, the choice stays in
+    // force for this run, and the tick shows what the next write does.
+    void refusedVerifySettingStaysInForce() {
+        MainWindowFixture fixture({{QStringLiteral("Language"), QStringLiteral("True")}});
+        QVERIFY(fixture.start());
+        fixture.doubles.settings.writable = false;
+        QAction* verify = command(*fixture.window, "MenuVerify");
+        verify->trigger();
+        QVERIFY(verify->isChecked());
+        QVERIFY(safety::verifyAfterWrite(platform::settings(), globalState()));
+        const QStringList texts = fixture.doubles.messages.texts();
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts[0].startsWith(QStringLiteral("Verify After Write could not be saved")),
+                 qPrintable(texts[0]));
+        // The menu shown again keeps the tick of the choice in force.
+        emit qobject_cast<QMenu*>(verify->parent())->aboutToShow();
+        QVERIFY(verify->isChecked());
+        verify->trigger();
+        QVERIFY(!verify->isChecked());
+        QVERIFY(!safety::verifyAfterWrite(platform::settings(), globalState()));
+        QCOMPARE(fixture.doubles.messages.texts().size(), 1);  // told once
     }
 
     // Open Backup starts the ordinary File Open in the backup folder: the cover question,

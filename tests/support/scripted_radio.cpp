@@ -33,7 +33,16 @@ QByteArray dataBlock(int address, const uint8_t* bytes) {
 }
 
 QByteArray ScriptedRadio::answer(const QByteArray& frame) {
-    if (frame.size() == 1 && static_cast<uint8_t>(frame[0]) == kEnd) ++ends;
+    if (frame.size() == 1 && static_cast<uint8_t>(frame[0]) == kEnd) {
+        ++ends;
+        if (wroteSinceEnd) restartLeft = restartEntries;
+        wroteSinceEnd = false;
+    }
+    if (frame == entryFrame() && restartLeft > 0) {
+        --restartLeft;
+        ++entryFrames;
+        return {};
+    }
     if (frame.isEmpty() || silent || (silentAfterEnds >= 0 && ends >= silentAfterEnds)) {
         if (frame == entryFrame()) ++entryFrames;
         return {};
@@ -68,6 +77,7 @@ QByteArray ScriptedRadio::answer(const QByteArray& frame) {
         const int n = blockFrames++;
         const int address = addressOf(frame);
         writeBlocks << address;
+        wroteSinceEnd = true;
         for (int j = 0; j < 16; ++j)
             memory[(address + j) % 1024] =
                 static_cast<uint8_t>(frame[kBlockHeaderSize + j]) ^ corrupt.value(address + j, 0);

@@ -28,6 +28,9 @@ struct ScriptedRadio {
     int ends = 0;                   // 'E' bytes received
     int otherModelAfterEnds = -1;   // identifies as otherModel once this many 'E's have come
     uint8_t otherModel = 0x32;
+    int restartEntries = 0;  // entry frames left unanswered after each write's 'E' (a reboot)
+    bool wroteSinceEnd = false;
+    int restartLeft = 0;
 
     int entryFrames = 0;
     int blockFrames = 0;

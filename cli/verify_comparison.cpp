@@ -1,4 +1,4 @@
-#include "cli/verify_report.h"
+#include "cli/verify_comparison.h"
 
 #include "core/data_files.h"
 #include "core/radio_image.h"

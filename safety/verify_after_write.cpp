@@ -1,16 +1,33 @@
-#include "safety/verify_report.h"
+#include "safety/verify_after_write.h"
 
+#include "core/global_state.h"
 #include "platform/settings_store.h"
 
 namespace safety {
 
-bool verifyAfterWrite(SettingsStore& settings) {
+bool verifyAfterWrite(SettingsStore& settings, const GlobalState& state) {
+    if (state.VerifyAfterWriteThisRun >= 0) return state.VerifyAfterWriteThisRun == 1;
     return settings.read(QLatin1String(kVerifyAfterWriteKey)) == QLatin1String("True");
 }
 
-bool setVerifyAfterWrite(SettingsStore& settings, bool on) {
-    return settings.write(QLatin1String(kVerifyAfterWriteKey),
-                          on ? QStringLiteral("True") : QStringLiteral("False"));
+bool setVerifyAfterWrite(SettingsStore& settings, GlobalState& state, bool on) {
+    const bool stored = settings.write(QLatin1String(kVerifyAfterWriteKey),
+                                       on ? QStringLiteral("True") : QStringLiteral("False"));
+    state.VerifyAfterWriteThisRun = stored ? -1 : int(on);
+    return stored;
+}
+
+QString verifySettingRefusedText(GlobalState& state, bool on) {
+    if (state.VerifySettingRefusalTold) return QString();
+    state.VerifySettingRefusalTold = true;
+    return on ? pick(state,
+                     "Verify After Write could not be saved in the settings.\nIt stays on "
+                     "until the program ends.",
+                     "无法在设置中保存“写频后校验”。\n在程序结束前它保持开启。")
+              : pick(state,
+                     "Verify After Write could not be saved in the settings.\nIt stays off "
+                     "until the program ends.",
+                     "无法在设置中保存“写频后校验”。\n在程序结束前它保持关闭。");
 }
 
 QString verifyOutcomeText(const radiolink::VerifyOutcome& outcome, bool english) {
