@@ -97,4 +97,4 @@ private slots:
 };
 KORVA_TEST(SpecialFilesTest);
 
-#include "special_files_test.moc"
+#include "nonregular_files_test.moc"
