@@ -85,7 +85,7 @@ mkdir -p "$XDG_CONFIG_HOME"
 /usr/bin/korva77-cli --version | grep -q "$version" || fail "/usr/bin/korva77-cli --version"
 lines=$(/usr/bin/korva77-cli ports | wc -l)
 [ "$lines" -eq 99 ] || fail "korva77-cli ports printed $lines lines"
-# /usr/bin/korva77-cli ports --present >/dev/null || fail "korva77-cli ports --present"
+/usr/bin/korva77-cli ports --present >/dev/null || fail "korva77-cli ports --present"
 
 echo "== a read from the simulator with the installed program"
 "$build/tools/korva-radio-sim" --sample --link "$work/radio" >"$work/sim.out" 2>&1 &

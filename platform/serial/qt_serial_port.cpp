@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <cerrno>
+#include <unistd.h>
 
 #include "platform/platform.h"
 #include "platform/port_mapping.h"
@@ -101,6 +102,14 @@ bool QtSerialPort::open() {
                 failure_.cause = diagnosePermission(facts);
                 failure_.group = facts.group.isEmpty() ? defaultSerialGroup() : facts.group;
                 failure_.user = facts.user;
+                SystemFacts& system = platform::systemFacts();
+                if (failure_.cause == SerialOpenCause::InUse) {
+                    const PortHolders holders = findPortHolders(device_, system, ::getpid());
+                    failure_.holders = holders.holders;
+                    failure_.holdersSeen = holders.seen;
+                } else {
+                    failure_.udevRuleInstalled = udevRuleInstalled(system);
+                }
                 break;
             }
             default:
@@ -115,6 +124,7 @@ bool QtSerialPort::open() {
     // harmlessly, so its outcome is not checked.
     port_.setDataTerminalReady(true);
     port_.setRequestToSend(true);
+    platform::driverTuning().deviceOpened(port_.handle(), device_);
     port_.clear(QSerialPort::Input);
     port_.clearError();
     opening_ = false;

@@ -17,6 +17,8 @@
 #include "shell/frm_about.h"
 #include "shell/mdi_form_main.h"
 #include "shell/port_prober.h"
+#include "platform/serial_port.h"
+#include "support/doubles.h"
 #include "shell_fixture.h"
 #include "support/test_registry.h"
 
@@ -108,6 +110,36 @@ private slots:
         QCOMPARE(
             doubles.settings.writes,
             (QList<QPair<QString, QString>>{{QStringLiteral("ComPort"), QStringLiteral("70")}}));
+    }
+
+    // A USB adapter says what it is; a port the system knows nothing of shows its device only.
+    void listsWhatEachAdapterIs() {
+        ScopedDoubles doubles;
+        globalState().ComPortNumber = 1;
+        FakeSystemFacts facts;
+        SerialDeviceInfo cable;
+        cable.device = QStringLiteral("/dev/ttyUSB0");
+        cable.manufacturer = QStringLiteral("Silicon Labs");
+        cable.description = QStringLiteral("CP2102 USB to UART Bridge Controller");
+        cable.serialNumber = QStringLiteral("0001");
+        cable.hasIds = true;
+        cable.vendorId = 0x10c4;
+        cable.productId = 0xea60;
+        facts.devices = {cable};
+        facts.links[QStringLiteral("/dev/serial/by-id")] = {
+            {QStringLiteral("usb-Silicon_Labs_CP2102_0001-if00-port0"), cable.device}};
+        platform::setSystemFacts(&facts);
+        FakePorts ports;
+        ports.present = {1, 2};
+        FormComPort dialog(ports);
+        platform::setSystemFacts(nullptr);
+        auto* list = dialog.findChild<QComboBox*>(QStringLiteral("ComboComPort"));
+        QCOMPARE(entries(list), (QStringList{"COM1 (/dev/ttyUSB0, Silicon Labs CP210x, 10c4:ea60, "
+                                             "usb-Silicon_Labs_CP2102_0001-if00-port0)",
+                                             "COM2 (/dev/ttyUSB1)"}));
+        dialog.show();
+        click(&dialog, "CommandOK");
+        QCOMPARE(globalState().ComPortNumber, 1);
     }
 
     void okWithNoPortChangesNothing() {
