@@ -47,10 +47,13 @@ include(CPack)
 
 if(BUILD_TESTING)
   # Builds, checks, installs, runs and purges the package; needs root (skipped otherwise).
-  add_test(NAME package
-    COMMAND ${korva_dist}/check_package.sh ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
-  set_tests_properties(package PROPERTIES LABELS package SKIP_RETURN_CODE 77 TIMEOUT 300
-                       RUN_SERIAL TRUE)
+  # Only the plain build is packaged: a sanitizer build's programs are not for installing.
+  if(NOT KORVA_SANITIZE)
+    add_test(NAME package
+      COMMAND ${korva_dist}/check_package.sh ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
+    set_tests_properties(package PROPERTIES LABELS package SKIP_RETURN_CODE 77 TIMEOUT 300
+                         RUN_SERIAL TRUE)
+  endif()
   add_test(NAME udev_rule COMMAND ${korva_dist}/check_udev_rule.sh ${korva_dist}/70-korva77.rules)
   set_tests_properties(udev_rule PROPERTIES LABELS package)
 endif()
