@@ -559,6 +559,7 @@ QString portOpenFailureMessage(const SerialOpenFailure& failure) {
         case SerialOpenCause::NotFound:
             lines << where;
             lines << pick("Is the programming cable plugged in?", "编程线是否已连接？");
+            lines << holderLines(failure);
             break;
         case SerialOpenCause::NoAccess: {
             const QString command =

@@ -195,6 +195,14 @@ PortHolders findPortHolders(const QString& device, SystemFacts& facts, qint64 se
     return found;
 }
 
+QList<PortHolder> findRunning(const QString& program, SystemFacts& facts) {
+    QList<PortHolder> running;
+    const QList<qint64> ids = facts.processIds();
+    for (const qint64 pid : ids)
+        if (facts.processName(pid) == program) running << PortHolder{pid, program};
+    return running;
+}
+
 bool takesProgrammingCables(const QString& program) {
     return program == QLatin1String("brltty") || program == QLatin1String("gpsd") ||
            program == QLatin1String("ModemManager");

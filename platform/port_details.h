@@ -91,6 +91,9 @@ struct PortHolders {
 };
 PortHolders findPortHolders(const QString& device, SystemFacts& facts, qint64 self);
 
+// The running processes of one program.
+QList<PortHolder> findRunning(const QString& program, SystemFacts& facts);
+
 // brltty, gpsd and ModemManager: programs known to take USB serial programming cables.
 bool takesProgrammingCables(const QString& program);
 

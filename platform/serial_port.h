@@ -50,7 +50,8 @@ struct SerialOpenFailure {
     // NoAccess, GroupNotActive: this program's udev rule (70-korva77.rules) is installed.
     bool udevRuleInstalled = false;
     // InUse: the programs that hold the device (holdersSeen), or, when none could be seen,
-    // the running programs known to take programming cables.
+    // the running programs known to take programming cables. NotFound: a running brltty,
+    // which takes some USB adapters away.
     QList<PortHolder> holders;
     bool holdersSeen = true;
 };

@@ -96,6 +96,13 @@ bool QtSerialPort::open() {
         switch (port_.error()) {
             case QSerialPort::DeviceNotFoundError:
                 failure_.cause = SerialOpenCause::NotFound;
+                // brltty takes some USB serial adapters for braille displays: their device
+                // then vanishes as soon as it appears.
+                if (device_.startsWith(QLatin1String("/dev/ttyUSB"))) {
+                    failure_.holders = findRunning(QStringLiteral("brltty"),
+                                                   platform::systemFacts());
+                    failure_.holdersSeen = false;
+                }
                 break;
             case QSerialPort::PermissionError: {
                 const DeviceAccessFacts facts = gatherAccessFacts(device_);

@@ -185,6 +185,31 @@ private slots:
             QStringLiteral("（进程 812）")));
     }
 
+    // brltty takes some USB adapters away: a missing device names it when it runs.
+    void missingDeviceNamesARunningBrltty() {
+        FakeSystemFacts facts;
+        facts.programs = {{1, "systemd"}, {640, "brltty"}, {700, "bash"}};
+        SerialOpenFailure failure;
+        failure.cause = SerialOpenCause::NotFound;
+        failure.portNumber = 1;
+        failure.device = QStringLiteral("/dev/ttyUSB0");
+        failure.reason = QStringLiteral("No such file or directory");
+        failure.holders = findRunning(QStringLiteral("brltty"), facts);
+        failure.holdersSeen = false;
+        const QString message = radiolink::portOpenFailureMessage(failure);
+        QVERIFY2(message.startsWith(
+                     "Please reselect COM port!\n/dev/ttyUSB0: No such file or directory\nIs the "
+                     "programming cable plugged in?\nRunning, and known to take programming "
+                     "cables: brltty (process 640).\nbrltty: a braille display driver took the "
+                     "cable"),
+                 qPrintable(message));
+        facts.programs.remove(640);
+        failure.holders = findRunning(QStringLiteral("brltty"), facts);
+        QCOMPARE(radiolink::portOpenFailureMessage(failure),
+                 QStringLiteral("Please reselect COM port!\n/dev/ttyUSB0: No such file or "
+                                "directory\nIs the programming cable plugged in?"));
+    }
+
     void nothingSeenNothingAdded() {
         FakeSystemFacts facts;
         facts.programs = {{1, "systemd"}, {700, "bash"}};
