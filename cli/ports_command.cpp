@@ -30,7 +30,8 @@ QString statusText(const SerialOpenFailure& failure) {
                 .arg(failure.group);
         case SerialOpenCause::InUse:
             if (!failure.holders.isEmpty() && failure.holdersSeen)
-                return pick("in use by %1", "正被 %1 使用").arg(radiolink::portHolderText(failure.holders));
+                return pick("in use by %1", "正被 %1 使用")
+                    .arg(radiolink::portHolderText(failure.holders));
             return pick("in use", "正被使用");
         case SerialOpenCause::Other:
             break;
@@ -68,9 +69,9 @@ int run(const Invocation& invocation) {
 }
 
 QList<QCommandLineOption> options() {
-    return {QCommandLineOption(QStringLiteral("present"),
-                               pick("list only the ports whose device exists",
-                                    "只列出设备存在的端口"))};
+    return {QCommandLineOption(
+        QStringLiteral("present"),
+        pick("list only the ports whose device exists", "只列出设备存在的端口"))};
 }
 
 }  // namespace

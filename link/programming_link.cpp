@@ -480,24 +480,27 @@ QString portHolderText(const QList<PortHolder>& holders) {
 
 QString portHolderAdvice(const QString& program) {
     if (program == QLatin1String("brltty"))
-        return pick("a braille display driver took the cable: remove the package brltty "
-                    "(sudo apt remove brltty) or, if you use a braille display, stop it while "
-                    "programming (sudo systemctl stop brltty).",
-                    "盲文显示器驱动程序占用了编程线：请卸载软件包 brltty（sudo apt remove "
-                    "brltty），如果您使用盲文显示器，请在编程时将其停止（sudo systemctl stop "
-                    "brltty）。");
+        return pick(
+            "a braille display driver took the cable: remove the package brltty "
+            "(sudo apt remove brltty) or, if you use a braille display, stop it while "
+            "programming (sudo systemctl stop brltty).",
+            "盲文显示器驱动程序占用了编程线：请卸载软件包 brltty（sudo apt remove "
+            "brltty），如果您使用盲文显示器，请在编程时将其停止（sudo systemctl stop "
+            "brltty）。");
     if (program == QLatin1String("gpsd"))
-        return pick("the GPS service took the cable: stop it while programming (sudo systemctl "
-                    "stop gpsd.socket gpsd) or remove the package gpsd.",
-                    "GPS 服务占用了编程线：请在编程时将其停止（sudo systemctl stop gpsd.socket "
-                    "gpsd），或卸载软件包 gpsd。");
+        return pick(
+            "the GPS service took the cable: stop it while programming (sudo systemctl "
+            "stop gpsd.socket gpsd) or remove the package gpsd.",
+            "GPS 服务占用了编程线：请在编程时将其停止（sudo systemctl stop gpsd.socket "
+            "gpsd），或卸载软件包 gpsd。");
     if (program == QLatin1String("ModemManager"))
-        return pick("ModemManager is trying the cable as a modem: install this program's "
-                    "package (its udev rule keeps ModemManager away from programming cables), "
-                    "wait a minute, or stop it (sudo systemctl stop ModemManager).",
-                    "ModemManager 正把编程线当作调制解调器检测：请安装本程序的软件包（其 udev "
-                    "规则让 ModemManager 不再检测编程线），稍等一分钟，或将其停止（sudo "
-                    "systemctl stop ModemManager）。");
+        return pick(
+            "ModemManager is trying the cable as a modem: install this program's "
+            "package (its udev rule keeps ModemManager away from programming cables), "
+            "wait a minute, or stop it (sudo systemctl stop ModemManager).",
+            "ModemManager 正把编程线当作调制解调器检测：请安装本程序的软件包（其 udev "
+            "规则让 ModemManager 不再检测编程线），稍等一分钟，或将其停止（sudo "
+            "systemctl stop ModemManager）。");
     return QString();
 }
 
@@ -506,15 +509,17 @@ namespace {
 // Whether the udev rule that opens the usual cables without a group is installed.
 QString udevRuleLine(const SerialOpenFailure& failure) {
     if (failure.udevRuleInstalled)
-        return pick("The udev rule 70-korva77.rules is installed, but it does not cover this "
-                    "device, or the cable was plugged in before it was installed: plug the "
-                    "cable in again.",
-                    "udev 规则 70-korva77.rules 已安装，但它不包括此设备，或编程线是在安装之前"
-                    "插入的：请重新插入编程线。");
-    return pick("The udev rule 70-korva77.rules is not installed: the korva77 package installs "
-                "it, and the usual programming cables then open without joining a group.",
-                "udev 规则 70-korva77.rules 未安装：安装 korva77 软件包即可安装它，之后常见的"
-                "编程线无需加入用户组即可打开。");
+        return pick(
+            "The udev rule 70-korva77.rules is installed, but it opens only the usual "
+            "cables, and only for the person at the desktop; a cable plugged in before "
+            "it was installed must be plugged in again.",
+            "udev 规则 70-korva77.rules 已安装，但它只为坐在电脑前的用户打开常见的编程线；"
+            "安装之前插入的编程线需要重新插入。");
+    return pick(
+        "The udev rule 70-korva77.rules is not installed: the korva77 package installs "
+        "it, and the usual programming cables then open without joining a group.",
+        "udev 规则 70-korva77.rules 未安装：安装 korva77 软件包即可安装它，之后常见的"
+        "编程线无需加入用户组即可打开。");
 }
 
 // The programs that hold the port, and what to do about the known ones.

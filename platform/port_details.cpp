@@ -111,8 +111,8 @@ QString ProcSystemFacts::processName(qint64 pid) {
     const QString name =
         QFileInfo(QString::fromLocal8Bit(line.left(line.indexOf('\0')))).fileName();
     if (!name.isEmpty()) return oneLine(name);
-    return oneLine(QString::fromLocal8Bit(
-        readProcessRecord(QStringLiteral("/proc/%1/comm").arg(pid), 64)));
+    return oneLine(
+        QString::fromLocal8Bit(readProcessRecord(QStringLiteral("/proc/%1/comm").arg(pid), 64)));
 }
 
 QString knownCableChip(quint16 vendorId, quint16 productId) {
@@ -122,11 +122,11 @@ QString knownCableChip(quint16 vendorId, quint16 productId) {
         const char* name;
     };
     static const Chip chips[] = {
-        {0x067b, 0x2303, "Prolific PL2303"},  {0x067b, 0x23a3, "Prolific PL2303GC"},
-        {0x067b, 0x23b3, "Prolific PL2303GB"}, {0x067b, 0x23c3, "Prolific PL2303GT"},
-        {0x067b, 0x23d3, "Prolific PL2303GL"}, {0x067b, 0x23e3, "Prolific PL2303GE"},
-        {0x067b, 0x23f3, "Prolific PL2303GS"}, {0x1a86, 0x7523, "WCH CH340"},
-        {0x1a86, 0x7522, "WCH CH340"},         {0x1a86, 0x5523, "WCH CH341"},
+        {0x067b, 0x2303, "Prolific PL2303"},     {0x067b, 0x23a3, "Prolific PL2303GC"},
+        {0x067b, 0x23b3, "Prolific PL2303GB"},   {0x067b, 0x23c3, "Prolific PL2303GT"},
+        {0x067b, 0x23d3, "Prolific PL2303GL"},   {0x067b, 0x23e3, "Prolific PL2303GE"},
+        {0x067b, 0x23f3, "Prolific PL2303GS"},   {0x1a86, 0x7523, "WCH CH340"},
+        {0x1a86, 0x7522, "WCH CH340"},           {0x1a86, 0x5523, "WCH CH341"},
         {0x10c4, 0xea60, "Silicon Labs CP210x"}, {0x0403, 0x6001, "FTDI FT232"},
         {0x0403, 0x6015, "FTDI FT-X"},
     };
@@ -153,8 +153,7 @@ QString PortDetails::detailsOf(const QString& devicePath) const {
     if (info) {
         const QString name = adapterName(*info);
         if (!name.isEmpty()) parts << name;
-        if (info->hasIds)
-            parts << QString::asprintf("%04x:%04x", info->vendorId, info->productId);
+        if (info->hasIds) parts << QString::asprintf("%04x:%04x", info->vendorId, info->productId);
         hasSerialNumber = !oneLine(info->serialNumber).isEmpty();
     }
     // Adapters without a serial number share one by-id name (the last one plugged in
@@ -211,8 +210,8 @@ bool takesProgrammingCables(const QString& program) {
 bool udevRuleInstalled(SystemFacts& facts) {
     for (const char* folder : {"/etc/udev/rules.d", "/run/udev/rules.d", "/usr/lib/udev/rules.d",
                                "/lib/udev/rules.d", "/usr/local/lib/udev/rules.d"})
-        if (facts.exists(QStringLiteral("%1/%2").arg(QLatin1String(folder),
-                                                     QLatin1String(kRuleFile))))
+        if (facts.exists(
+                QStringLiteral("%1/%2").arg(QLatin1String(folder), QLatin1String(kRuleFile))))
             return true;
     return false;
 }

@@ -82,7 +82,7 @@ QString defaultSerialGroup() {
 }
 
 bool setLowLatency(int fd) {
-    serial_struct info {};
+    serial_struct info{};
     if (::ioctl(fd, TIOCGSERIAL, &info) != 0) return false;
     if (info.flags & ASYNC_LOW_LATENCY) return true;
     info.flags |= ASYNC_LOW_LATENCY;

@@ -54,9 +54,9 @@ void FormComPort::setLanguageTexts() {
     CommandCancel->setText(pick("&Cancel", "取消(&C)"));
 }
 
-// Lists every port that opens, in ascending order, a USB adapter with what it is. When the port in force is not among
-// them, the first one listed becomes the port in force at once (even if the dialog is
-// then cancelled; the settings store is written only by OK).
+// Lists every port that opens, in ascending order, a USB adapter with what it is. When the port in
+// force is not among them, the first one listed becomes the port in force at once (even if the
+// dialog is then cancelled; the settings store is written only by OK).
 void FormComPort::listPorts(PortProber& prober) {
     GlobalState& state = globalState();
     int remembered = -1;

@@ -1,8 +1,9 @@
 #include "platform/serial/qt_serial_port.h"
 
+#include <unistd.h>
+
 #include <QFileInfo>
 #include <cerrno>
-#include <unistd.h>
 
 #include "platform/platform.h"
 #include "platform/port_mapping.h"
@@ -99,8 +100,8 @@ bool QtSerialPort::open() {
                 // brltty takes some USB serial adapters for braille displays: their device
                 // then vanishes as soon as it appears.
                 if (device_.startsWith(QLatin1String("/dev/ttyUSB"))) {
-                    failure_.holders = findRunning(QStringLiteral("brltty"),
-                                                   platform::systemFacts());
+                    failure_.holders =
+                        findRunning(QStringLiteral("brltty"), platform::systemFacts());
                     failure_.holdersSeen = false;
                 }
                 break;

@@ -29,9 +29,9 @@ namespace {
 class UsbLowLatency : public SerialDriverTuning {
 public:
     void deviceOpened(int fd, const QString& device) override {
-        const QString sysfs = QFileInfo(QStringLiteral("/sys/class/tty/%1/device")
-                                            .arg(QFileInfo(device).fileName()))
-                                  .canonicalFilePath();
+        const QString sysfs =
+            QFileInfo(QStringLiteral("/sys/class/tty/%1/device").arg(QFileInfo(device).fileName()))
+                .canonicalFilePath();
         if (sysfs.contains(QLatin1String("/usb"))) setLowLatency(fd);
     }
 };

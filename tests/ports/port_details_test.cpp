@@ -1,5 +1,7 @@
 // Ports that explain themselves: what a USB adapter is, who holds a port, why access is
 // denied, and the low-latency request on a device that refuses it.
+#include "platform/port_details.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -8,7 +10,6 @@
 
 #include "core/global_state.h"
 #include "link/programming_link.h"
-#include "platform/port_details.h"
 #include "platform/port_mapping.h"
 #include "platform/serial_port.h"
 #include "support/doubles.h"
@@ -68,14 +69,18 @@ private slots:
             << 3 << "/dev/ttyUSB2"
             << "COM3 (/dev/ttyUSB2, WCH CH340, 1a86:7523, pci-0000:00:14.0-usb-0:3:1.0-port0)";
         QTest::newRow("unknown chip: maker and product, control characters dropped")
-            << 17 << "/dev/ttyACM0" << "COM17 (/dev/ttyACM0, Acme Radio Cable, 1234:abcd)";
+            << 17 << "/dev/ttyACM0"
+            << "COM17 (/dev/ttyACM0, Acme Radio Cable, 1234:abcd)";
         QTest::newRow("configured by-id link: the real device's details")
             << 70 << "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"
             << "COM70 (/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0, "
                "FTDI FT232, 0403:6001, usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0)";
-        QTest::newRow("a UART: nothing more to say") << 33 << "/dev/ttyS0" << "COM33 (/dev/ttyS0)";
-        QTest::newRow("not plugged in") << 4 << "/dev/ttyUSB3" << "COM4 (/dev/ttyUSB3)";
-        QTest::newRow("no device") << 80 << "" << "COM80";
+        QTest::newRow("a UART: nothing more to say") << 33 << "/dev/ttyS0"
+                                                     << "COM33 (/dev/ttyS0)";
+        QTest::newRow("not plugged in") << 4 << "/dev/ttyUSB3"
+                                        << "COM4 (/dev/ttyUSB3)";
+        QTest::newRow("no device") << 80 << ""
+                                   << "COM80";
     }
     void entryTexts() {
         QFETCH(int, port);
@@ -83,8 +88,8 @@ private slots:
         QFETCH(QString, entry);
         FakeSystemFacts facts;
         facts.devices = {
-            usbDevice("/dev/ttyUSB0", "Prolific Technology Inc.", "USB-Serial Controller D",
-                      "", 0x067b, 0x2303),
+            usbDevice("/dev/ttyUSB0", "Prolific Technology Inc.", "USB-Serial Controller D", "",
+                      0x067b, 0x2303),
             usbDevice("/dev/ttyUSB1", "1a86", "USB Serial", "", 0x1a86, 0x7523),
             usbDevice("/dev/ttyUSB2", "1a86", "USB Serial", "", 0x1a86, 0x7523),
             usbDevice("/dev/ttyACM0", "Acme\n", "Radio\tCable", "", 0x1234, 0xabcd),
@@ -102,8 +107,7 @@ private slots:
             {"pci-0000:00:14.0-usb-0:3:1.0-port0", "/dev/ttyUSB2"},
             {"pci-0000:00:14.0-usb-0:4:1.0-port0", "/dev/ttyUSB5"},
         };
-        facts.real.insert(kById + "/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0",
-                          "/dev/ttyUSB5");
+        facts.real.insert(kById + "/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0", "/dev/ttyUSB5");
         const PortDetails details(facts);
         QCOMPARE(details.entryText(port, device), entry);
         QCOMPARE(portNumberOfEntry(entry), port);
@@ -154,8 +158,8 @@ private slots:
                "the cable as a modem: install this program's package (its udev rule keeps "
                "ModemManager away from programming cables), wait a minute, or stop it (sudo "
                "systemctl stop ModemManager).";
-        QTest::newRow("another program") << "minicom" << true
-                                         << "It is held by minicom (process 812).";
+        QTest::newRow("another program")
+            << "minicom" << true << "It is held by minicom (process 812).";
     }
     void knownHoldersGetAdvice() {
         QFETCH(QString, program);
@@ -181,8 +185,8 @@ private slots:
                  "device\nThe port is in use by another program. Close that program first.\n" +
                      lines);
         globalState().EnglishMode = false;
-        QVERIFY(radiolink::portOpenFailureMessage(failure).contains(
-            QStringLiteral("（进程 812）")));
+        QVERIFY(
+            radiolink::portOpenFailureMessage(failure).contains(QStringLiteral("（进程 812）")));
     }
 
     // brltty takes some USB adapters away: a missing device names it when it runs.
@@ -227,8 +231,9 @@ private slots:
             "The udev rule 70-korva77.rules is not installed: the korva77 package installs it, "
             "and the usual programming cables then open without joining a group.");
         const QString installed = QStringLiteral(
-            "The udev rule 70-korva77.rules is installed, but it does not cover this device, or "
-            "the cable was plugged in before it was installed: plug the cable in again.");
+            "The udev rule 70-korva77.rules is installed, but it opens only the usual cables, and "
+            "only for the person at the desktop; a cable plugged in before it was installed "
+            "must be plugged in again.");
         QTest::newRow("not in the group, no rule")
             << false << ""
             << "The port belongs to the group \"uucp\". Join it with \"sudo usermod -aG uucp "

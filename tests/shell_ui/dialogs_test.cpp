@@ -11,15 +11,15 @@
 
 #include "core/radio_image.h"
 #include "core/ui/form_model_information.h"
+#include "platform/serial_port.h"
 #include "shell/form_com_port.h"
 #include "shell/form_language.h"
 #include "shell/form_welcome.h"
 #include "shell/frm_about.h"
 #include "shell/mdi_form_main.h"
 #include "shell/port_prober.h"
-#include "platform/serial_port.h"
-#include "support/doubles.h"
 #include "shell_fixture.h"
+#include "support/doubles.h"
 #include "support/test_registry.h"
 
 namespace {

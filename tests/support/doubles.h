@@ -81,9 +81,9 @@ class FakeSystemFacts : public SystemFacts {
 public:
     QList<SerialDeviceInfo> devices;
     QMap<QString, QMap<QString, QString>> links;  // folder -> name -> real device
-    QMap<QString, QString> real;                   // path -> real path (links)
-    QStringList files;                             // paths that exist
-    QMap<qint64, QString> programs;                // running processes
+    QMap<QString, QString> real;                  // path -> real path (links)
+    QStringList files;                            // paths that exist
+    QMap<qint64, QString> programs;               // running processes
     QMap<qint64, QStringList> openFiles;
 
     QList<SerialDeviceInfo> serialDevices() override { return devices; }
