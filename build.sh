@@ -8,6 +8,8 @@
 #                     large texts)
 #   ./build.sh fuzz [target|all] [seconds]
 #                     build the fuzz targets with clang and run one (or each) for a long run
+#   ./build.sh package
+#                     build the Debian package build/korva77_<version>_<arch>.deb
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -18,10 +20,14 @@ jobs=$(nproc 2>/dev/null || echo 2)
 asan_dir=${build_dir}-asan
 fuzz_dir=${build_dir}-fuzz
 
+# What building and running needs; the tests, the fuzz targets and the package need more.
 packages=(cmake make g++ pkg-config
           qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-translations-l10n
-          qt6-qpa-plugins fonts-noto-cjk desktop-file-utils appstream
-          clang libclang-rt-14-dev poppler-utils)
+          qt6-qpa-plugins fonts-noto-cjk)
+fuzz_packages=(clang libclang-rt-14-dev)
+package_packages=(dpkg-dev file)
+test_packages=(desktop-file-utils appstream poppler-utils lintian
+               "${fuzz_packages[@]}" "${package_packages[@]}")
 
 install_packages() {
     local missing=()
@@ -67,7 +73,7 @@ run)
     exec "$build_dir/korva77"
     ;;
 test)
-    install_packages "${packages[@]}"
+    install_packages "${packages[@]}" "${test_packages[@]}"
     rm -rf "$build_dir"
     configure_and_build "$build_dir"
     (cd "$build_dir" && ctest --output-on-failure -j "$jobs")
@@ -79,7 +85,7 @@ test)
     (cd "$fuzz_dir" && ctest --output-on-failure -j "$jobs" -L fuzz)
     ;;
 fuzz)
-    install_packages "${packages[@]}"
+    install_packages "${packages[@]}" "${fuzz_packages[@]}"
     target=${2:-all}
     seconds=${3:-600}
     configure_and_build_fuzz
@@ -114,8 +120,14 @@ bench)
     "$build_dir/tools/korva-plans-bench" || status=1
     exit $status
     ;;
+package)
+    install_packages "${packages[@]}" "${package_packages[@]}"
+    configure_and_build "$build_dir"
+    (cd "$build_dir" && cpack -G DEB)
+    ls "$build_dir"/korva77_*.deb
+    ;;
 *)
-    echo "usage: $0 run|test|demo|bench|fuzz [target|all] [seconds]" >&2
+    echo "usage: $0 run|test|demo|bench|package|fuzz [target|all] [seconds]" >&2
     exit 2
     ;;
 esac

@@ -1,9 +1,13 @@
 // korva77-cli ports: every port number COM1..COM99 with its device and whether it opens
-// now, tried the way the port dialog tries them (opened and closed again at once).
+// now, tried the way the port dialog tries them (opened and closed again at once). A USB
+// adapter gets a fourth column saying what it is (maker and product, USB ids, /dev/serial
+// name); --present lists only the ports whose device exists.
 #include "cli/command.h"
 #include "cli/port_choice.h"
 #include "cli/report.h"
 #include "core/global_state.h"
+#include "link/programming_link.h"
+#include "platform/port_details.h"
 #include "platform/port_mapping.h"
 #include "platform/serial/qt_serial_port.h"
 
@@ -50,6 +54,9 @@ QString statusText(const SerialOpenFailure& failure) {
                         "无权限：请重新登录以使用用户组 %1")
                 .arg(failure.group);
         case SerialOpenCause::InUse:
+            if (!failure.holders.isEmpty() && failure.holdersSeen)
+                return pick("in use by %1", "正被 %1 使用")
+                    .arg(radiolink::portHolderText(failure.holders));
             return pick("in use", "正被使用");
         case SerialOpenCause::Other:
             break;
@@ -58,8 +65,12 @@ QString statusText(const SerialOpenFailure& failure) {
 }
 
 int run(const Invocation& invocation) {
+    const bool presentOnly = invocation.isSet("present");
+    SystemFacts& facts = platform::systemFacts();
+    const PortDetails details(facts);
     for (int n = kFirstPort; n <= kLastPort; ++n) {
         const QString device = devicePathForPort(n, *invocation.settings);
+        if (presentOnly && (device.isEmpty() || !facts.exists(device))) continue;
         QString status;
         if (device.isEmpty()) {
             status = pick("no device", "无设备");
@@ -73,20 +84,26 @@ int run(const Invocation& invocation) {
                 status = statusText(port.openFailure());
             }
         }
-        out(QStringLiteral("COM%1\t%2\t%3\n")
+        const QString adapter = details.detailsOf(device);
+        out(QStringLiteral("COM%1\t%2\t%3%4\n")
                 .arg(n)
-                .arg(device.isEmpty() ? QStringLiteral("-") : oneLine(device), oneLine(status)));
+                .arg(device.isEmpty() ? QStringLiteral("-") : oneLine(device), oneLine(status),
+                     adapter.isEmpty() ? QString() : QLatin1Char('\t') + oneLine(adapter)));
     }
     return kSuccess;
 }
 
-QList<QCommandLineOption> options() { return {}; }
+QList<QCommandLineOption> options() {
+    return {QCommandLineOption(
+        QStringLiteral("present"),
+        pick("list only the ports whose device exists", "只列出设备存在的端口"))};
+}
 
 }  // namespace
 
 CommandDefinition portsCommand() {
     return {"ports",
-            "",
+            "[--present]",
             "list COM1..COM99 with their devices and whether each opens now",
             "列出 COM1..COM99 及其设备，以及各端口当前能否打开",
             options,

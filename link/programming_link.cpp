@@ -489,6 +489,82 @@ QString progressText(double fraction, bool verifying) {
            QLatin1Char('%');
 }
 
+QString portHolderText(const QList<PortHolder>& holders) {
+    QStringList parts;
+    for (const PortHolder& holder : holders)
+        parts << pick(QStringLiteral("%1 (process %2)"), QStringLiteral("%1（进程 %2）"))
+                     .arg(holder.program.isEmpty() ? QStringLiteral("?") : holder.program)
+                     .arg(holder.pid);
+    return parts.join(QStringLiteral(", "));
+}
+
+QString portHolderAdvice(const QString& program) {
+    if (program == QLatin1String("brltty"))
+        return pick(
+            "a braille display driver took the cable: remove the package brltty "
+            "(sudo apt remove brltty) or, if you use a braille display, stop it while "
+            "programming (sudo systemctl stop brltty).",
+            "盲文显示器驱动程序占用了编程线：请卸载软件包 brltty（sudo apt remove "
+            "brltty），如果您使用盲文显示器，请在编程时将其停止（sudo systemctl stop "
+            "brltty）。");
+    if (program == QLatin1String("gpsd"))
+        return pick(
+            "the GPS service took the cable: stop it while programming (sudo systemctl "
+            "stop gpsd.socket gpsd) or remove the package gpsd.",
+            "GPS 服务占用了编程线：请在编程时将其停止（sudo systemctl stop gpsd.socket "
+            "gpsd），或卸载软件包 gpsd。");
+    if (program == QLatin1String("ModemManager"))
+        return pick(
+            "ModemManager is trying the cable as a modem: install this program's "
+            "package (its udev rule keeps ModemManager away from programming cables), "
+            "wait a minute, or stop it (sudo systemctl stop ModemManager).",
+            "ModemManager 正把编程线当作调制解调器检测：请安装本程序的软件包（其 udev "
+            "规则让 ModemManager 不再检测编程线），稍等一分钟，或将其停止（sudo "
+            "systemctl stop ModemManager）。");
+    return QString();
+}
+
+namespace {
+
+// Whether the udev rule that opens the usual cables without a group is installed.
+QString udevRuleLine(const SerialOpenFailure& failure) {
+    if (failure.udevRuleInstalled)
+        return pick(
+            "The udev rule 70-korva77.rules is installed, but it opens only the usual "
+            "cables, and only for the person at the desktop; a cable plugged in before "
+            "it was installed must be plugged in again.",
+            "udev 规则 70-korva77.rules 已安装，但它只为坐在电脑前的用户打开常见的编程线；"
+            "安装之前插入的编程线需要重新插入。");
+    return pick(
+        "The udev rule 70-korva77.rules is not installed: the korva77 package installs "
+        "it, and the usual programming cables then open without joining a group.",
+        "udev 规则 70-korva77.rules 未安装：安装 korva77 软件包即可安装它，之后常见的"
+        "编程线无需加入用户组即可打开。");
+}
+
+// The programs that hold the port, and what to do about the known ones.
+QStringList holderLines(const SerialOpenFailure& failure) {
+    QStringList lines;
+    if (failure.holders.isEmpty()) return lines;
+    const QString holders = portHolderText(failure.holders);
+    lines << (failure.holdersSeen
+                  ? pick(QStringLiteral("It is held by %1."), QStringLiteral("占用它的是 %1。"))
+                        .arg(holders)
+                  : pick(QStringLiteral("Running, and known to take programming cables: %1."),
+                         QStringLiteral("正在运行且常会占用编程线的程序：%1。"))
+                        .arg(holders));
+    QStringList advised;
+    for (const PortHolder& holder : failure.holders) {
+        const QString advice = portHolderAdvice(holder.program);
+        if (advice.isEmpty() || advised.contains(holder.program)) continue;
+        advised << holder.program;
+        lines << QStringLiteral("%1: %2").arg(holder.program, advice);
+    }
+    return lines;
+}
+
+}  // namespace
+
 QString portOpenFailureMessage(const SerialOpenFailure& failure) {
     QStringList lines;
     lines << pick("Please reselect COM port!", "请重新选择端口！");
@@ -508,6 +584,7 @@ QString portOpenFailureMessage(const SerialOpenFailure& failure) {
         case SerialOpenCause::NotFound:
             lines << where;
             lines << pick("Is the programming cable plugged in?", "编程线是否已连接？");
+            lines << holderLines(failure);
             break;
         case SerialOpenCause::NoAccess: {
             const QString command =
@@ -521,6 +598,7 @@ QString portOpenFailureMessage(const SerialOpenFailure& failure) {
                           QStringLiteral("该端口属于用户组 \"%1\"。请用 \"%2\" 加入该组，"
                                          "然后注销并重新登录。")
                               .arg(failure.group, command));
+            lines << udevRuleLine(failure);
             break;
         }
         case SerialOpenCause::GroupNotActive:
@@ -531,11 +609,13 @@ QString portOpenFailureMessage(const SerialOpenFailure& failure) {
                           QStringLiteral("您已在用户组 \"%1\" 中，但当前登录会话开始于加入之前："
                                          "请注销并重新登录。")
                               .arg(failure.group));
+            lines << udevRuleLine(failure);
             break;
         case SerialOpenCause::InUse:
             lines << where;
             lines << pick("The port is in use by another program. Close that program first.",
                           "该端口正被其他程序使用，请先关闭该程序。");
+            lines << holderLines(failure);
             break;
         case SerialOpenCause::Other:
             lines << where;

@@ -240,6 +240,11 @@ QString progressText(double fraction, bool verifying = false);
 // 端口！", then the device and the system's reason, then what to do about it.
 QString portOpenFailureMessage(const SerialOpenFailure& failure);
 
+// The programs that hold a port: "brltty (process 812)", several joined with ", ".
+QString portHolderText(const QList<PortHolder>& holders);
+// What to do about a program known to take programming cables; "" for any other.
+QString portHolderAdvice(const QString& program);
+
 // After a successful read: the model from the image, then the band-extension rule (520 MHz
 // with byte 300 = 1 on a 400 MHz band), then the channel page, and the function-setup and
 // key pages when they are open.

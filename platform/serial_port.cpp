@@ -3,7 +3,9 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/serial.h>
 #include <pwd.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,6 +79,14 @@ QString defaultSerialGroup() {
     if (getgrnam("dialout")) return QStringLiteral("dialout");
     if (getgrnam("uucp")) return QStringLiteral("uucp");
     return QStringLiteral("dialout");
+}
+
+bool setLowLatency(int fd) {
+    serial_struct info{};
+    if (::ioctl(fd, TIOCGSERIAL, &info) != 0) return false;
+    if (info.flags & ASYNC_LOW_LATENCY) return true;
+    info.flags |= ASYNC_LOW_LATENCY;
+    return ::ioctl(fd, TIOCSSERIAL, &info) == 0;
 }
 
 std::optional<SerialSettings> parseSerialSettings(const QString& text) {

@@ -25,6 +25,8 @@
 #include <memory>
 #include <optional>
 
+#include "platform/port_details.h"
+
 // Event code of the receive event that means "data arrived"; every other code is ignored.
 constexpr int kReceiveData = 2;
 
@@ -45,6 +47,13 @@ struct SerialOpenFailure {
     QString reason;  // the system's reason, e.g. "Permission denied"
     QString group;   // NoAccess, GroupNotActive: the group that owns the device
     QString user;    // NoAccess: the user name to add to the group
+    // NoAccess, GroupNotActive: this program's udev rule (70-korva77.rules) is installed.
+    bool udevRuleInstalled = false;
+    // InUse: the programs that hold the device (holdersSeen), or, when none could be seen,
+    // the running programs known to take programming cables. NotFound: a running brltty,
+    // which takes some USB adapters away.
+    QList<PortHolder> holders;
+    bool holdersSeen = true;
 };
 
 // What is known about a device the system refused to open, gathered by
@@ -73,6 +82,22 @@ struct SerialSettings {
     int stopBitsTimesTwo = 2;  // 2 = one stop bit, 3 = one and a half, 4 = two
 };
 std::optional<SerialSettings> parseSerialSettings(const QString& text);
+
+// Asks the driver of an open serial device for low latency (ASYNC_LOW_LATENCY through
+// TIOCGSERIAL/TIOCSSERIAL, no root needed): FTDI adapters otherwise hold each short reply
+// for up to 16 ms. True when the flag is set now; a driver or pseudo-terminal that refuses
+// it is left as it was.
+bool setLowLatency(int fd);
+
+// What the port asks of the driver of a device it has just opened. The serial library's own
+// asks USB adapters for low latency; tests install one that records.
+class SerialDriverTuning {
+public:
+    virtual ~SerialDriverTuning() = default;
+    // fd is the open device, device its real path. Nothing is reported: a refusal changes
+    // nothing.
+    virtual void deviceOpened(int fd, const QString& device) = 0;
+};
 
 class SerialPortListener {
 public:
@@ -121,5 +146,14 @@ void setSerialPortFactory(SerialPortFactory factory);
 // Opens the port of that number and closes it again. False with the reason in *failure
 // when it does not open. Defined in korva_serial.
 bool probeSerialPort(int portNumber, SerialOpenFailure* failure = nullptr);
+
+// The facts about serial devices and processes in force: the running system with
+// QSerialPortInfo's values, unless a double is installed. Defined in korva_serial.
+SystemFacts& systemFacts();
+// The caller keeps ownership; nullptr restores the running system's.
+void setSystemFacts(SystemFacts* facts);
+// The driver tuning in force (defined in korva_serial); nullptr restores the default.
+SerialDriverTuning& driverTuning();
+void setDriverTuning(SerialDriverTuning* tuning);
 
 }  // namespace platform

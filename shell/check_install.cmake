@@ -17,7 +17,9 @@ foreach(path
     share/mime/packages/com.zorvek.korva77.xml
     share/metainfo/com.zorvek.korva77.metainfo.xml
     share/icons/hicolor/48x48/apps/com.zorvek.korva77.png
-    share/icons/hicolor/256x256/apps/com.zorvek.korva77.png)
+    share/icons/hicolor/256x256/apps/com.zorvek.korva77.png
+    share/man/man1/korva77.1
+    lib/udev/rules.d/70-korva77.rules)
   if(NOT EXISTS "${PREFIX}/${path}")
     message(FATAL_ERROR "not installed: ${path}")
   endif()

@@ -8,7 +8,9 @@
 
 #include "core/global_state.h"
 #include "platform/platform.h"
+#include "platform/port_details.h"
 #include "platform/port_mapping.h"
+#include "platform/serial_port.h"
 #include "shell/port_prober.h"
 
 FormComPort::FormComPort(QWidget* parent) : FormComPort(portProber(), parent) {}
@@ -52,16 +54,17 @@ void FormComPort::setLanguageTexts() {
     CommandCancel->setText(pick("&Cancel", "取消(&C)"));
 }
 
-// Lists every port that opens, in ascending order. When the port in force is not among
-// them, the first one listed becomes the port in force at once (even if the dialog is
-// then cancelled; the settings store is written only by OK).
+// Lists every port that opens, in ascending order, a USB adapter with what it is. When the port in
+// force is not among them, the first one listed becomes the port in force at once (even if the
+// dialog is then cancelled; the settings store is written only by OK).
 void FormComPort::listPorts(PortProber& prober) {
     GlobalState& state = globalState();
     int remembered = -1;
+    const PortDetails details(platform::systemFacts());
     for (int n = kFirstPort; n <= kLastPort; ++n) {
         if (!prober.tryOpen(n)) continue;
         if (n == state.ComPortNumber) remembered = ComboComPort->count();
-        ComboComPort->addItem(portDisplayName(n, devicePathForPort(n, platform::settings())));
+        ComboComPort->addItem(details.entryText(n, devicePathForPort(n, platform::settings())));
     }
     if (ComboComPort->count() == 0) return;
     if (remembered >= 0) {

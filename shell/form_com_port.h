@@ -1,6 +1,7 @@
 #pragma once
 // The serial-port dialog: lists the ports COM1..COM99 that can be opened, with the device
-// beside each name, and makes the chosen one the port of the radio link.
+// beside each name (and for a USB adapter its maker and product, USB ids and /dev/serial
+// name), and makes the chosen one the port of the radio link.
 #include <QDialog>
 
 class PortProber;

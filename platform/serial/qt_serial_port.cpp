@@ -1,5 +1,7 @@
 #include "platform/serial/qt_serial_port.h"
 
+#include <unistd.h>
+
 #include <QFileInfo>
 #include <cerrno>
 
@@ -95,12 +97,27 @@ bool QtSerialPort::open() {
         switch (port_.error()) {
             case QSerialPort::DeviceNotFoundError:
                 failure_.cause = SerialOpenCause::NotFound;
+                // brltty takes some USB serial adapters for braille displays: their device
+                // then vanishes as soon as it appears.
+                if (device_.startsWith(QLatin1String("/dev/ttyUSB"))) {
+                    failure_.holders =
+                        findRunning(QStringLiteral("brltty"), platform::systemFacts());
+                    failure_.holdersSeen = false;
+                }
                 break;
             case QSerialPort::PermissionError: {
                 const DeviceAccessFacts facts = gatherAccessFacts(device_);
                 failure_.cause = diagnosePermission(facts);
                 failure_.group = facts.group.isEmpty() ? defaultSerialGroup() : facts.group;
                 failure_.user = facts.user;
+                SystemFacts& system = platform::systemFacts();
+                if (failure_.cause == SerialOpenCause::InUse) {
+                    const PortHolders holders = findPortHolders(device_, system, ::getpid());
+                    failure_.holders = holders.holders;
+                    failure_.holdersSeen = holders.seen;
+                } else {
+                    failure_.udevRuleInstalled = udevRuleInstalled(system);
+                }
                 break;
             }
             default:
@@ -115,6 +132,7 @@ bool QtSerialPort::open() {
     // harmlessly, so its outcome is not checked.
     port_.setDataTerminalReady(true);
     port_.setRequestToSend(true);
+    platform::driverTuning().deviceOpened(port_.handle(), device_);
     port_.clear(QSerialPort::Input);
     port_.clearError();
     opening_ = false;

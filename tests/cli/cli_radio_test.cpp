@@ -627,11 +627,30 @@ private slots:
         const QStringList lines = result.outText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 99);
         QCOMPARE(lines[2], QStringLiteral("COM3\t%1\topens").arg(sim.device()));
-        QCOMPARE(lines[3], QStringLiteral("COM4\t%1\tin use").arg(busy.device()));
+        // The holder is named with its process id (the simulator keeps its side open too).
+        QVERIFY2(lines[3].startsWith(QStringLiteral("COM4\t%1\tin use by ").arg(busy.device())),
+                 qPrintable(lines[3]));
+        QVERIFY2(lines[3].contains(
+                     QStringLiteral("korva-port-holder (process %1)").arg(holder.processId())),
+                 qPrintable(lines[3]));
         QCOMPARE(lines[4], QStringLiteral("COM5\t/dev/nonexistent-korva-tty\tnot present"));
         QCOMPARE(lines[69], QStringLiteral("COM70\t%1\topens").arg(sim.device()));
         QCOMPARE(lines[70], QStringLiteral("COM71\t-\tno device"));
         QVERIFY(lines[16].startsWith(QStringLiteral("COM17\t/dev/ttyACM0\t")));
+
+        // --present: only the ports whose device exists, with the same lines.
+        const RunResult present = h->run({"ports", "--present"});
+        QCOMPARE(present.status, 0);
+        const QStringList shown = present.outText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY(shown.contains(lines[2]));
+        QVERIFY(shown.contains(lines[69]));
+        QVERIFY(shown.filter(QRegularExpression(QStringLiteral("^COM4\t"))).size() == 1);
+        for (const QString& line : shown) {
+            QVERIFY2(lines.contains(line) || line.startsWith(QStringLiteral("COM4\t")),
+                     qPrintable(line));
+            QVERIFY2(QFile::exists(line.section(QLatin1Char('\t'), 1, 1)), qPrintable(line));
+        }
+        QVERIFY(shown.filter(QRegularExpression(QStringLiteral("^COM(5|71)\t"))).isEmpty());
         holder.closeWriteChannel();
         QVERIFY(holder.waitForFinished(3000));
     }

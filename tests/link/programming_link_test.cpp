@@ -694,14 +694,22 @@ private slots:
             << "Please reselect COM port!\n/dev/ttyUSB0: why\nThe port belongs to the group "
                "\"dialout\". Join it with \"sudo usermod -aG dialout ann\", then log out and "
                "back in."
+               "\nThe udev rule 70-korva77.rules is not installed: the korva77 package installs "
+               "it, and the usual programming cables then open without joining a group."
             << "请重新选择端口！\n/dev/ttyUSB0: why\n该端口属于用户组 \"dialout\"。请用 \"sudo "
-               "usermod -aG dialout ann\" 加入该组，然后注销并重新登录。";
+               "usermod -aG dialout ann\" 加入该组，然后注销并重新登录。"
+               "\nudev 规则 70-korva77.rules 未安装：安装 korva77 软件包即可安装它，之后常见的"
+               "编程线无需加入用户组即可打开。";
         QTest::newRow("group not active")
             << int(SerialOpenCause::GroupNotActive)
             << "Please reselect COM port!\n/dev/ttyUSB0: why\nYou are in the group \"dialout\", "
                "but this session started before you joined it: log out and back in."
+               "\nThe udev rule 70-korva77.rules is not installed: the korva77 package installs "
+               "it, and the usual programming cables then open without joining a group."
             << "请重新选择端口！\n/dev/ttyUSB0: why\n您已在用户组 \"dialout\" 中，但当前登录会话"
-               "开始于加入之前：请注销并重新登录。";
+               "开始于加入之前：请注销并重新登录。"
+               "\nudev 规则 70-korva77.rules 未安装：安装 korva77 软件包即可安装它，之后常见的"
+               "编程线无需加入用户组即可打开。";
         QTest::newRow("in use")
             << int(SerialOpenCause::InUse)
             << "Please reselect COM port!\n/dev/ttyUSB0: why\nThe port is in use by another "

@@ -11,6 +11,7 @@
 
 #include "core/radio_image.h"
 #include "core/ui/form_model_information.h"
+#include "platform/serial_port.h"
 #include "shell/form_com_port.h"
 #include "shell/form_language.h"
 #include "shell/form_welcome.h"
@@ -18,6 +19,7 @@
 #include "shell/mdi_form_main.h"
 #include "shell/port_prober.h"
 #include "shell_fixture.h"
+#include "support/doubles.h"
 #include "support/test_registry.h"
 
 namespace {
@@ -108,6 +110,36 @@ private slots:
         QCOMPARE(
             doubles.settings.writes,
             (QList<QPair<QString, QString>>{{QStringLiteral("ComPort"), QStringLiteral("70")}}));
+    }
+
+    // A USB adapter says what it is; a port the system knows nothing of shows its device only.
+    void listsWhatEachAdapterIs() {
+        ScopedDoubles doubles;
+        globalState().ComPortNumber = 1;
+        FakeSystemFacts facts;
+        SerialDeviceInfo cable;
+        cable.device = QStringLiteral("/dev/ttyUSB0");
+        cable.manufacturer = QStringLiteral("Silicon Labs");
+        cable.description = QStringLiteral("CP2102 USB to UART Bridge Controller");
+        cable.serialNumber = QStringLiteral("0001");
+        cable.hasIds = true;
+        cable.vendorId = 0x10c4;
+        cable.productId = 0xea60;
+        facts.devices = {cable};
+        facts.links[QStringLiteral("/dev/serial/by-id")] = {
+            {QStringLiteral("usb-Silicon_Labs_CP2102_0001-if00-port0"), cable.device}};
+        platform::setSystemFacts(&facts);
+        FakePorts ports;
+        ports.present = {1, 2};
+        FormComPort dialog(ports);
+        platform::setSystemFacts(nullptr);
+        auto* list = dialog.findChild<QComboBox*>(QStringLiteral("ComboComPort"));
+        QCOMPARE(entries(list), (QStringList{"COM1 (/dev/ttyUSB0, Silicon Labs CP210x, 10c4:ea60, "
+                                             "usb-Silicon_Labs_CP2102_0001-if00-port0)",
+                                             "COM2 (/dev/ttyUSB1)"}));
+        dialog.show();
+        click(&dialog, "CommandOK");
+        QCOMPARE(globalState().ComPortNumber, 1);
     }
 
     void okWithNoPortChangesNothing() {

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "platform/platform.h"
+#include "platform/port_details.h"
 
 struct ShownBox {
     QString title;
@@ -73,4 +74,23 @@ struct ScopedDoubles {
     ~ScopedDoubles();
     ScopedDoubles(const ScopedDoubles&) = delete;
     ScopedDoubles& operator=(const ScopedDoubles&) = delete;
+};
+
+// The file system and process facts of the port diagnosis, as a test lays them out.
+class FakeSystemFacts : public SystemFacts {
+public:
+    QList<SerialDeviceInfo> devices;
+    QMap<QString, QMap<QString, QString>> links;  // folder -> name -> real device
+    QMap<QString, QString> real;                  // path -> real path (links)
+    QStringList files;                            // paths that exist
+    QMap<qint64, QString> programs;               // running processes
+    QMap<qint64, QStringList> openFiles;
+
+    QList<SerialDeviceInfo> serialDevices() override { return devices; }
+    QMap<QString, QString> linksIn(const QString& folder) override { return links.value(folder); }
+    QString realPath(const QString& path) override { return real.value(path, path); }
+    bool exists(const QString& path) override { return files.contains(path); }
+    QList<qint64> processIds() override { return programs.keys(); }
+    QStringList openFilesOf(qint64 pid) override { return openFiles.value(pid); }
+    QString processName(qint64 pid) override { return programs.value(pid); }
 };
