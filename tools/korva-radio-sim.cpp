@@ -122,6 +122,7 @@ bool parseInt(const char* text, int* value, int base = 10) {
 // other kind.
 struct BenchOptions {
     int radios = 0;
+    int first = 1;           // the first radio's serial: its alignment data follows from it
     std::vector<int> bands;  // band codes cycled through; empty: the memory's own
     bool ownChannels = false;
     double presentSeconds = 30.0;
@@ -137,6 +138,8 @@ void benchUsage(FILE* out) {
         "A bench of radios on one port:\n"
         "  --bench N             present N radios one after another, each with alignment data\n"
         "                        (0x300-0x3FF) and bytes 0x2F8-0x2FF of its own\n"
+        "  --bench-first S       the radios' serials start at S (default 1): benches with\n"
+        "                        different S present different radios\n"
         "  --bench-bands LIST    band codes the radios cycle through, e.g. 147,33 (default:\n"
         "                        the memory's own)\n"
         "  --bench-channels      each radio starts with a channel 1 of its own\n"
@@ -156,7 +159,7 @@ void benchUsage(FILE* out) {
 // -1 a bad value (reported).
 int parseBenchOption(Options& options, const std::string& arg, int& i, int argc, char** argv) {
     static BenchOptions bench;
-    const bool mine = arg == "--bench" || arg == "--bench-bands" || arg == "--bench-channels" ||
+    const bool mine = arg == "--bench" || arg == "--bench-first" || arg == "--bench-bands" || arg == "--bench-channels" ||
                       arg == "--present" || arg == "--gap" || arg == "--bench-corrupt" ||
                       arg == "--bench-restart" || arg == "--bench-other-kind";
     if (!mine) return 0;
@@ -187,6 +190,10 @@ int parseBenchOption(Options& options, const std::string& arg, int& i, int argc,
         if (!parseInt(text.c_str(), &number) || number < 1 || number > 10000)
             return bad("a number of radios 1..10000");
         bench.radios = number;
+    } else if (arg == "--bench-first") {
+        if (!parseInt(text.c_str(), &number) || number < 1 || number > 1000000)
+            return bad("a serial 1..1000000");
+        bench.first = number;
     } else if (arg == "--bench-bands") {
         size_t start = 0;
         while (start <= text.size()) {
@@ -591,13 +598,14 @@ public:
             Options own = options;
             own.bench = nullptr;
             Memory memory = base;
-            uint32_t seed = 0x9E3779B9u * static_cast<uint32_t>(k);
+            const int serialNumber = bench.first + k - 1;
+            uint32_t seed = 0x9E3779B9u * static_cast<uint32_t>(serialNumber);
             for (int a = 0x300; a < 0x400; ++a) {
                 seed = seed * 1664525u + 1013904223u;
                 memory[size_t(a)] = static_cast<uint8_t>(seed >> 24);
             }
-            char mark[9];
-            std::snprintf(mark, sizeof mark, "RADIO%03d", k % 1000);
+            char mark[16];
+            std::snprintf(mark, sizeof mark, "RADIO%03d", serialNumber % 1000);
             std::copy(mark, mark + 8, memory.begin() + 0x2F8);
             bool vhf = memory[image::kModelByte] == image::kModelVhf;
             int code = memory[image::kBandCode];
