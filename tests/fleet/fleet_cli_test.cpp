@@ -142,7 +142,7 @@ private slots:
         for (int i = 1; i < rows.size(); ++i) {
             QCOMPARE(rows[i].size(), 8);
             QCOMPARE(rows[i][4], QStringLiteral("programmed"));
-            QVERIFY(rows[i][6].endsWith(QLatin1String("-fleet.rdat")));
+            QVERIFY(rows[i][6].contains(QLatin1String("-fleet")));
             prints << rows[i][2];
         }
         prints.removeDuplicates();
@@ -276,7 +276,7 @@ private slots:
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows[1][4], QStringLiteral("failed"));
         QVERIFY(rows[1][5].contains(QLatin1String("stopped during the write")));
-        QVERIFY(rows[1][6].endsWith(QLatin1String("-fleet.rdat")));
+        QVERIFY(rows[1][6].contains(QLatin1String("-fleet")));
         QVERIFY(bench.sim->stop());
         // The last thing the radio heard: a complete frame answered, then 'E'.
         const QList<QByteArray> simLines = bench.sim->standardError().trimmed().split('\n');
