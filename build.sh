@@ -110,6 +110,7 @@ bench)
     status=0
     "$build_dir/tools/korva-transfer-bench" || status=1
     "$build_dir/tools/korva-cli-bench" || status=1
+    "$build_dir/tools/korva-fleet-bench" || status=1
     exit $status
     ;;
 *)

@@ -1,6 +1,6 @@
 #include "fleet/fleet_run.h"
 
-#include <QEventLoop>
+#include <QDeadlineTimer>
 
 #include "core/data_files.h"
 #include "fleet/fleet_plan.h"
@@ -12,9 +12,16 @@ namespace fleet {
 // The lane's view of its port, handed to the link: every call goes to the real port, but
 // the port's events come to the lane first, which decides whether the link hears them (a
 // Stop, the wait for a radio to be taken away).
-class FleetLane::Port : public SerialPort {
+//
+// The radio's pause after 'E' is kept on the wire rather than by blocking: bytes the link
+// writes during the pause are held and go out when it is over, so the other lanes, which
+// share the thread, never wait for it.
+class FleetLane::Port : public QObject, public SerialPort {
 public:
-    explicit Port(SerialPort& port) : port_(port) {}
+    explicit Port(SerialPort& port) : port_(port) {
+        release_.setSingleShot(true);
+        QObject::connect(&release_, &QTimer::timeout, this, [this]() { flush(); });
+    }
     void setListener(SerialPortListener* listener) override { link_ = listener; }
     SerialPortListener* link() const { return link_; }
     void setPortNumber(int number) override { port_.setPortNumber(number); }
@@ -24,16 +31,56 @@ public:
     int receiveThreshold() const override { return port_.receiveThreshold(); }
     bool open() override { return port_.open(); }
     SerialOpenFailure openFailure() const override { return port_.openFailure(); }
-    void close() override { port_.close(); }
+    void close() override {
+        held_.clear();
+        port_.close();
+    }
     bool isOpen() const override { return port_.isOpen(); }
     QString devicePath() const override { return port_.devicePath(); }
-    void write(const QByteArray& bytes) override { port_.write(bytes); }
+    void write(const QByteArray& bytes) override {
+        if (quiet_.hasExpired() && held_.isEmpty()) {
+            port_.write(bytes);
+            return;
+        }
+        held_ += bytes;
+        if (!release_.isActive()) release_.start(int(quiet_.remainingTime()));
+    }
     QByteArray readAll() override { return port_.readAll(); }
     void discardInput() override { port_.discardInput(); }
 
+    // Nothing goes to the radio for ms milliseconds.
+    void pause(int ms) { quiet_.setRemainingTime(ms); }
+    // What is left of the pause, in milliseconds.
+    int pauseLeft() const { return quiet_.hasExpired() ? 0 : int(quiet_.remainingTime()); }
+
 private:
+    void flush() {
+        const QByteArray bytes = held_;
+        held_.clear();
+        if (!bytes.isEmpty() && port_.isOpen()) port_.write(bytes);
+    }
+
     SerialPort& port_;
     SerialPortListener* link_ = nullptr;
+    QDeadlineTimer quiet_{0};
+    QByteArray held_;
+    QTimer release_;
+};
+
+// The link's reply timer: a reply cannot come before the frame has gone out, so the time of
+// a pause still running is added.
+class FleetLane::Timer : public radiolink::LinkTimer {
+public:
+    Timer(Port& port, std::function<void()> onExpiry) : port_(port) {
+        timer_.setSingleShot(true);
+        QObject::connect(&timer_, &QTimer::timeout, [onExpiry]() { onExpiry(); });
+    }
+    void start(int intervalMs) override { timer_.start(intervalMs + port_.pauseLeft()); }
+    void stop() override { timer_.stop(); }
+
+private:
+    Port& port_;
+    QTimer timer_;
 };
 
 namespace {
@@ -46,13 +93,13 @@ FleetLane::FleetLane(FleetRun& run, int portNumber, const QString& name,
       name_(name),
       serial_(std::move(port)),
       port_(std::make_unique<Port>(*serial_)),
-      timer_([this]() { linkTimerExpired(); }) {
+      timer_(std::make_unique<Timer>(*port_, [this]() { linkTimerExpired(); })) {
     state_.EnglishMode = run.settings().english;
     state_.ComPortNumber = portNumber;
     state_.DecimalSeparator = QStringLiteral(".");
     state_.SoftwareData = run.settings().planRecord;
     serial_->setListener(this);
-    link_ = std::make_unique<radiolink::ProgrammingLink>(state_, *port_, timer_,
+    link_ = std::make_unique<radiolink::ProgrammingLink>(state_, *port_, *timer_,
                                                          static_cast<radiolink::LinkHost&>(*this));
     link_->setQuestions(this);
     probeTimer_.setSingleShot(true);
@@ -229,15 +276,9 @@ void FleetLane::finish(bool succeeded) {
         Qt::QueuedConnection);
 }
 
-// The radio's pause after 'E'. The other lanes go on meanwhile: a nested loop serves their
-// events, this lane's own link waits (its timer is stopped and its radio silent).
-void FleetLane::blockingWait(int ms) {
-    inWait_ = true;
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-    inWait_ = false;
-}
+// The radio's pause after 'E': kept by the port, which holds what the link writes next until
+// it is over (see Port). Nothing blocks, so no lane waits for another.
+void FleetLane::blockingWait(int ms) { port_->pause(ms); }
 
 BoxAnswer FleetLane::show(const QString&, const QString& text, BoxIcon, BoxButtons buttons) {
     switch (buttons) {
@@ -433,7 +474,7 @@ void FleetLane::betweenRadios() {
 void FleetLane::probe() {
     answered_ = false;
     serial_->discardInput();
-    serial_->write(QByteArray(radiolink::kEntryFrame, radiolink::kEntryFrameSize));
+    port_->write(QByteArray(radiolink::kEntryFrame, radiolink::kEntryFrameSize));
     probeTimer_.start(kProbeIntervalMs);
 }
 

@@ -23,7 +23,6 @@
 #include "core/global_state.h"
 #include "fleet/fleet_log.h"
 #include "link/programming_link.h"
-#include "link/qt_link_timer.h"
 #include "platform/message_boxes.h"
 #include "platform/serial_port.h"
 
@@ -74,6 +73,7 @@ private:
     friend class FleetRun;
     enum class Phase { Waiting, Seeking, Reading, Writing, AwaitingRemoval, Stopping, Ended };
     class Port;
+    class Timer;
 
     void begin();
     void startRadio();
@@ -108,7 +108,7 @@ private:
     std::unique_ptr<SerialPort> serial_;
     std::unique_ptr<Port> port_;
     GlobalState state_;
-    radiolink::QtLinkTimer timer_;
+    std::unique_ptr<Timer> timer_;
     std::unique_ptr<radiolink::ProgrammingLink> link_;
     QTimer probeTimer_;
     QElapsedTimer radioClock_;
@@ -117,7 +117,6 @@ private:
     bool stopRequested_ = false;
     bool answered_ = false;     // a byte came back since the last probe
     bool heardRadio_ = false;   // the radio answered this attempt (not merely waiting)
-    bool inWait_ = false;       // inside the radio's pause after 'E'
     bool openFailed_ = false;   // the port did not open: the lane cannot work
     QString status_;
     LaneTone tone_ = LaneTone::Idle;
