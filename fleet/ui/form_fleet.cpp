@@ -184,9 +184,11 @@ void FormFleet::buildUi() {
     for (const QKeySequence& key : {QKeySequence(Qt::Key_Space), QKeySequence(Qt::Key_Return),
                                    QKeySequence(Qt::Key_Enter)}) {
         auto* shortcut = new QShortcut(key, this);
+        shortcut->setEnabled(false);  // only while lanes run: otherwise Space ticks a port
         connect(shortcut, &QShortcut::activated, this, [this] {
             if (running()) nextRadio();
         });
+        NextKeys << shortcut;
     }
 }
 
@@ -372,7 +374,6 @@ void FormFleet::updateCounts() {
         LabelCounts->clear();
         return;
     }
-    const bool english = globalState().EnglishMode;
     const fleet::BatchCounts& c = run_->counts();
     LabelCounts->setText(
         pick("Programmed %1   Already holding the plan %2   Already done %3   Refused %4   "
@@ -387,7 +388,6 @@ void FormFleet::updateCounts() {
             .arg(c.notVerified)
             .arg(fleet::elapsedText(run_->elapsedMs()))
             .arg(run_->radiosPerHour(), 0, 'f', 0));
-    (void)english;
 }
 
 void FormFleet::updateButtons() {
@@ -398,6 +398,7 @@ void FormFleet::updateButtons() {
     if (busy)
         for (const auto& lane : run_->lanes()) waiting = waiting || lane->waitingForNext();
     CommandNext->setEnabled(busy && waiting);
+    for (QShortcut* key : NextKeys) key->setEnabled(busy);
     for (QWidget* w : std::initializer_list<QWidget*>{OptionImage, OptionFile, CommandBrowse,
                                                       ListPorts, CheckVerify, CheckAutomatic})
         w->setEnabled(!busy);

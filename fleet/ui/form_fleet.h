@@ -19,6 +19,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class QShortcut;
 class QTableWidget;
 class QVBoxLayout;
 class QPainter;
@@ -95,6 +96,7 @@ private:
     QPushButton* CommandPrint;
     QPushButton* CommandExportPdf;
     QPushButton* CommandClose;
+    QList<QShortcut*> NextKeys;
 };
 
 namespace fleet_ui {
