@@ -1,6 +1,7 @@
 #include "fleet/fleet_log.h"
 
 #include <QFileInfo>
+#include <cstdlib>
 
 namespace fleet {
 
@@ -11,6 +12,14 @@ QString tr(bool english, const char* en, const char* zh) {
 }
 
 }  // namespace
+
+QString isoTime(const QDateTime& time) {
+    const int offset = time.offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    return time.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) +
+           (offset < 0 ? QLatin1Char('-') : QLatin1Char('+')) +
+           QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
 
 QString resultName(RadioResult result) {
     switch (result) {
@@ -60,8 +69,7 @@ QString csvField(const QString& text) {
 }
 
 QString csvLine(const LogEntry& entry) {
-    const QStringList fields = {entry.time.toOffsetFromUtc(entry.time.offsetFromUtc())
-                                    .toString(Qt::ISODate),
+    const QStringList fields = {isoTime(entry.time),
                                 entry.port,
                                 entry.radio,
                                 entry.band,

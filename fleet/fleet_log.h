@@ -36,6 +36,8 @@ struct LogEntry {
 QString csvHeader();
 QString csvLine(const LogEntry& entry);
 QString csvField(const QString& text);
+// "2026-12-13T02:15:07+01:00": ISO 8601 with the offset, "+00:00" for UTC as well.
+QString isoTime(const QDateTime& time);
 
 // The log file: appended to, the header first when the file is new (or empty).
 class LogFile {

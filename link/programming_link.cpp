@@ -89,9 +89,8 @@ void ProgrammingLink::restart() {
 
 bool ProgrammingLink::openPort() {
     if (port_.open()) return true;
-    questions().show(QString::fromLatin1(kAppTitle),
-                              portOpenFailureMessage(port_.openFailure()), BoxIcon::Error,
-                              BoxButtons::Ok);
+    questions().show(QString::fromLatin1(kAppTitle), portOpenFailureMessage(port_.openFailure()),
+                     BoxIcon::Error, BoxButtons::Ok);
     closeSoon();
     return false;
 }

@@ -216,6 +216,17 @@ private slots:
         QVERIFY2(result.outText().contains(QLatin1String("Channel 1")), result.out.constData());
     }
 
+    // A radio that is silent for a while after a write is still verified: the read-back
+    // gives it time to come back.
+    void radioRestartingAfterTheWriteIsVerified() {
+        Bench bench;
+        QVERIFY(startBench(bench, {"--bench", "1", "--bench-restart", "1:1.5", "--present", "10"}));
+        const RunResult result =
+            home_->run({"fleet", planPath_, "--port", bench.sim->device(), "--count", "1"}, 60000);
+        QVERIFY2(result.status == 0, result.err.constData());
+        QVERIFY2(result.outText().contains(QLatin1String(",programmed,")), result.out.constData());
+    }
+
     // Automatic mode: a radio left on the bench is not started again; SIGINT ends the run
     // between frames with one line in the log.
     void radioLeftPluggedIsNotWrittenTwice() {

@@ -65,6 +65,20 @@ private slots:
         QCOMPARE(fleet::csvLine(entry(static_cast<fleet::RadioResult>(result), detail)), line);
     }
 
+    void timesCarryTheirOffset_data() {
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("utc") << 0 << "2026-12-13T02:15:07+00:00";
+        QTest::newRow("east") << 8 * 3600 << "2026-12-13T02:15:07+08:00";
+        QTest::newRow("west, half hour") << -(3 * 3600 + 1800) << "2026-12-13T02:15:07-03:30";
+    }
+    void timesCarryTheirOffset() {
+        QFETCH(int, offset);
+        QFETCH(QString, text);
+        QCOMPARE(fleet::isoTime(QDateTime(QDate(2026, 12, 13), QTime(2, 15, 7), QTimeZone(offset))),
+                 text);
+    }
+
     void headerNamesTheColumns() {
         QCOMPARE(fleet::csvHeader(),
                  QStringLiteral("time,port,radio,band,result,detail,backup,seconds"));
