@@ -84,6 +84,11 @@ int run(const Invocation& invocation) {
     const QString planPath = invocation.positional.value(0);
     const bool english = globalState().EnglishMode;
 
+    if (!invocation.global.tracePath.isEmpty())
+        return usageError(pick("fleet keeps no --trace: several lanes talk at once; its record "
+                               "is --log",
+                               "fleet 不支持 --trace：多个通道同时通信；其记录请用 --log"),
+                          invocation.command);
     int count = 0;
     if (invocation.isSet("count")) {
         bool ok = false;

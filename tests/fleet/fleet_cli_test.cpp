@@ -124,6 +124,35 @@ private slots:
         home_ = nullptr;
     }
 
+    // Refused before any port is opened.
+    void wrongCallsAreRefused_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("count zero") << QStringList{"--port", "/dev/null", "--count", "0"} << 2
+                                    << "--count wants a number 1..1000000";
+        QTest::newRow("same port twice") << QStringList{"--port", "COM3", "--port", "3"} << 2
+                                         << "the port COM3";
+        QTest::newRow("trace") << QStringList{"--port", "COM3", "--trace", "t.txt"} << 2
+                               << "fleet keeps no --trace";
+        QTest::newRow("log is a folder") << QStringList{"--port", "COM3", "--log", "."} << 3
+                                         << "korva77-cli: .: ";
+    }
+    void wrongCallsAreRefused() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        const RunResult result = home_->run(QStringList{"fleet", planPath_} + arguments);
+        QCOMPARE(result.status, status);
+        QVERIFY2(result.errText().contains(message), result.err.constData());
+    }
+
+    void missingPlanIsAFileError() {
+        const RunResult result =
+            home_->run({"fleet", home_->path(QStringLiteral("none.rdat")), "--port", "COM3"});
+        QCOMPARE(result.status, 3);
+    }
+
     // Five radios of three bands, one after another on one port.
     void batchOfFiveOnOneLane() {
         Bench bench;
