@@ -3,8 +3,8 @@
 #   ./build.sh run    build and start the application
 #   ./build.sh test   build from scratch and run every test
 #   ./build.sh demo   build, start the radio simulator and the application connected to it
-#   ./build.sh bench  build and run the transfer benchmarks (the window's link and korva77-cli)
-#                     against the simulator
+#   ./build.sh bench  build and run the transfer benchmarks (the window's link, korva77-cli and its
+#                     fleet mode) against the simulator
 #   ./build.sh fuzz [target|all] [seconds]
 #                     build the fuzz targets with clang and run one (or each) for a long run
 set -euo pipefail
