@@ -3,9 +3,9 @@
 #   ./build.sh run    build and start the application
 #   ./build.sh test   build from scratch and run every test
 #   ./build.sh demo   build, start the radio simulator and the application connected to it
-#   ./build.sh bench  build and run the benchmarks (transfers of the window's link and
-#                     korva77-cli against the simulator; the channel import preview of
-#                     large texts)
+#   ./build.sh bench  build and run the benchmarks (transfers of the window's link,
+#                     korva77-cli and its fleet mode against the simulator; the channel
+#                     import preview of large texts)
 #   ./build.sh fuzz [target|all] [seconds]
 #                     build the fuzz targets with clang and run one (or each) for a long run
 #   ./build.sh package
@@ -118,6 +118,7 @@ bench)
     "$build_dir/tools/korva-transfer-bench" || status=1
     "$build_dir/tools/korva-cli-bench" || status=1
     "$build_dir/tools/korva-plans-bench" || status=1
+    "$build_dir/tools/korva-fleet-bench" || status=1
     exit $status
     ;;
 package)

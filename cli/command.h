@@ -65,5 +65,6 @@ CommandDefinition verifyCommand();
 CommandDefinition infoCommand();
 CommandDefinition exportCommand();
 CommandDefinition importCommand();
+CommandDefinition fleetCommand();
 
 }  // namespace cli

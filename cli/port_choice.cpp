@@ -45,7 +45,11 @@ bool choosePort(const QString& text, ReadOnlySettings& settings, PortChoice* cho
         for (int n = kFirstPort; n <= kLastPort && number == 0; ++n)
             if (devicePathForPort(n, settings) == text) number = n;
         if (number == 0) {
-            number = kLastPort;
+            // The highest number without a device of its own, so that several paths (the
+            // lanes of a fleet run) each get one.
+            for (int n = kLastPort; n >= kFirstPort && number == 0; --n)
+                if (devicePathForPort(n, settings).isEmpty()) number = n;
+            if (number == 0) number = kLastPort;
             settings.overlay(QStringLiteral("Ports/COM%1").arg(number), text);
         }
         choice->number = number;

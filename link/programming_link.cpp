@@ -91,9 +91,8 @@ void ProgrammingLink::restart() {
 
 bool ProgrammingLink::openPort() {
     if (port_.open()) return true;
-    platform::messages().show(QString::fromLatin1(kAppTitle),
-                              portOpenFailureMessage(port_.openFailure()), BoxIcon::Error,
-                              BoxButtons::Ok);
+    questions().show(QString::fromLatin1(kAppTitle), portOpenFailureMessage(port_.openFailure()),
+                     BoxIcon::Error, BoxButtons::Ok);
     closeSoon();
     return false;
 }
@@ -190,7 +189,7 @@ void ProgrammingLink::askCheckConnection(const QString& detail) {
     promptOpen_ = true;
     QString text = pick("Check connection!Retry or cancel?", "检测连接！重试或取消？");
     if (!detail.isEmpty()) text += QLatin1Char('\n') + detail;
-    const BoxAnswer answer = platform::messages().show(QString::fromLatin1(kAppTitle), text,
+    const BoxAnswer answer = questions().show(QString::fromLatin1(kAppTitle), text,
                                                        BoxIcon::Error, BoxButtons::RetryCancel);
     promptOpen_ = false;
     if (answer == BoxAnswer::Retry) {
@@ -242,7 +241,7 @@ bool ProgrammingLink::modelCheckPasses(const QByteArray& identification) {
     const bool imageVhf = global_.RadioImage[image::kModelByte] == image::kModelVhf;
     if (radioVhf == imageVhf) return true;
     promptOpen_ = true;
-    const BoxAnswer answer = platform::messages().show(
+    const BoxAnswer answer = questions().show(
         QString::fromLatin1(kAppTitle),
         pick("Frequency band is different,Overwrite?", "与机器频段不同,是否覆盖？"),
         BoxIcon::Warning, BoxButtons::OkCancel);
@@ -476,6 +475,10 @@ void ProgrammingLink::closeSoon() {
     closing_ = true;
     timerIntervalMs_ = kCloseAfterFailureMs;
     armTimer();
+}
+
+MessageBoxes& ProgrammingLink::questions() const {
+    return questions_ ? *questions_ : platform::messages();
 }
 
 void ProgrammingLink::armTimer() { timer_.start(timerIntervalMs_); }

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "core/global_state.h"
+#include "platform/message_boxes.h"
 #include "platform/serial_port.h"
 
 class Workbench;
@@ -129,6 +130,9 @@ public:
     // Backups of the image read, the bytes about to be written and the data read for a
     // comparison go to this store (none when nullptr). Set before starting.
     void setBackups(safety::BackupStore* store) { backups_ = store; }
+    // The link's questions and messages go to boxes instead of platform::messages() (a lane
+    // of a fleet run answers its own link's questions). nullptr: platform::messages().
+    void setQuestions(MessageBoxes* boxes) { questions_ = boxes; }
 
     // The read-back is running (the write itself has completed).
     bool verifying() const { return verifying_; }
@@ -219,6 +223,8 @@ private:
     int missingBlock_ = -1;
 
     safety::BackupStore* backups_ = nullptr;
+    MessageBoxes* questions_ = nullptr;
+    MessageBoxes& questions() const;
     bool scratchRead_ = false;  // a read for a comparison: into scratch_ only
     bool scratchSpecial_ = true;
     ImageBytes scratch_{};

@@ -25,6 +25,8 @@ const char* kindName(BackupKind kind) {
             return "write";
         case BackupKind::Compare:
             return "compare";
+        case BackupKind::Fleet:
+            return "fleet";
     }
     return "read";
 }
@@ -32,7 +34,7 @@ const char* kindName(BackupKind kind) {
 // Names the store writes and prunes; anything else in the folder is left alone.
 const QRegularExpression& backupNamePattern() {
     static const QRegularExpression pattern(
-        QStringLiteral("^(\\d{8}-\\d{6})-(read|write|compare)(?:-(\\d+))?\\.rdat$"));
+        QStringLiteral("^(\\d{8}-\\d{6})-(read|write|compare|fleet)(?:-(\\d+))?\\.rdat$"));
     return pattern;
 }
 

@@ -15,7 +15,8 @@
 
 namespace safety {
 
-enum class BackupKind { Read, Write, Compare };
+// Fleet: a radio's own data, read before a fleet run lays the plan over it.
+enum class BackupKind { Read, Write, Compare, Fleet };
 
 constexpr int kBackupsKept = 500;
 

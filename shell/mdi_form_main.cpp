@@ -33,6 +33,7 @@
 #include "plans/ui/channel_plans_ui.h"
 #include "platform/platform.h"
 #include "safety/ui/form_compare.h"
+#include "fleet/ui/form_fleet.h"
 #include "shell/form_com_port.h"
 #include "shell/form_language.h"
 #include "shell/frm_about.h"
@@ -83,6 +84,7 @@ constexpr MenuText kMenuTexts[] = {
     {"MenuRead", "&Read From Radio", "从对讲机读出数据(&R)"},
     {"MenuWrite", "&Write To Radio", "向对讲机写入数据(&W)"},
     {"MenuCompare", "&Compare With Radio", "与对讲机比较(&C)"},
+    {"MenuFleet", "&Fleet Programming...", "批量写频(&F)..."},
     {"MenuSetting", "&Setting", "设置(&S)"},
     {"MenuCom", "Set &Com", "串口设置(&C)"},
     {"MenuLanguage", "Set &Language", "语言设置(&L)"},
@@ -281,6 +283,7 @@ void MDIFormMain::createMenus() {
     MenuWrite->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
     safety_ui::addMenuItem(MenuProgram, "MenuCompare",
                            [this] { safety_ui::compareWithRadio(this); });
+    safety_ui::addMenuItem(MenuProgram, "MenuFleet", [this] { fleet_ui::openFleetWindow(this); });
 
     MenuSetting = topMenu("MenuSetting");
     MenuCom = addCommand(MenuSetting, "MenuCom", &MDIFormMain::MenuCom_Click);

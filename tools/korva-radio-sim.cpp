@@ -67,7 +67,10 @@ struct Options {
     int restartAfterWrite = 0;  // seconds of silence after a write's 'E' (a rebooting radio)
     std::string linkPath;
     bool verbose = false;
+    struct BenchOptions* bench = nullptr;  // --bench: a sequence of radios (see below)
 };
+
+void benchUsage(FILE* out);  // the bench's options, below
 
 void usage(FILE* out) {
     std::fputs(
@@ -103,6 +106,7 @@ void usage(FILE* out) {
         "Block frames are counted from 1 after each program-mode entry. SIGINT or SIGTERM\n"
         "ends the simulator (and writes the dump).\n",
         out);
+    benchUsage(out);
 }
 
 bool parseInt(const char* text, int* value, int base = 10) {
@@ -113,6 +117,132 @@ bool parseInt(const char* text, int* value, int base = 10) {
     *value = static_cast<int>(parsed);
     return true;
 }
+
+// ==== Bench of radios (--bench): options =================================================
+// A dealer's bench: several radios, one after another, on the same port. Each has alignment
+// data of its own (so a fingerprint of its own), a band code from a list, bytes of its own
+// at 0x2F8..0x2FF and, optionally, a channel of its own; it answers for P seconds from the
+// first frame it receives, then the port is silent for G seconds (the swap), then the next
+// radio answers. Chosen radios corrupt a byte on write, restart after a write or are of the
+// other kind.
+struct BenchOptions {
+    int radios = 0;
+    int first = 1;           // the first radio's serial: its alignment data follows from it
+    std::vector<int> bands;  // band codes cycled through; empty: the memory's own
+    bool ownChannels = false;
+    double presentSeconds = 30.0;
+    double gapSeconds = 2.0;
+    std::vector<std::pair<int, std::pair<int, uint8_t>>> corrupt;  // radio, (address, mask)
+    std::vector<std::pair<int, double>> restart;                   // radio, silent seconds
+    std::vector<int> otherKind;                                    // radios of the other kind
+};
+
+void benchUsage(FILE* out) {
+    std::fputs(
+        "\n"
+        "A bench of radios on one port:\n"
+        "  --bench N             present N radios one after another, each with alignment data\n"
+        "                        (0x300-0x3FF) and bytes 0x2F8-0x2FF of its own\n"
+        "  --bench-first S       the radios' serials start at S (default 1): benches with\n"
+        "                        different S present different radios\n"
+        "  --bench-bands LIST    band codes the radios cycle through, e.g. 147,33 (default:\n"
+        "                        the memory's own)\n"
+        "  --bench-channels      each radio starts with a channel 1 of its own\n"
+        "  --present P           a radio answers for P seconds from its first frame (default 30)\n"
+        "  --gap G               then the port is silent G seconds before the next (default 2)\n"
+        "  --bench-corrupt K:ADDR[:MASK]  radio K (from 1) stores a byte written to ADDR XORed\n"
+        "                        with MASK; may be repeated\n"
+        "  --bench-restart K:R   radio K is silent R seconds after each transfer that wrote\n"
+        "  --bench-other-kind K  radio K is of the other kind (VHF among UHF, or the reverse)\n"
+        "With --bench, --dump writes every radio's memory, 1024 bytes each, one after another\n"
+        "(- prints them in hex, each after a line \"radio K\"). After the last radio the port\n"
+        "stays silent.\n",
+        out);
+}
+
+// One bench option at argv[i]: 1 taken (i moved past its value), 0 not a bench option,
+// -1 a bad value (reported).
+int parseBenchOption(Options& options, const std::string& arg, int& i, int argc, char** argv) {
+    static BenchOptions bench;
+    const bool mine = arg == "--bench" || arg == "--bench-first" || arg == "--bench-bands" || arg == "--bench-channels" ||
+                      arg == "--present" || arg == "--gap" || arg == "--bench-corrupt" ||
+                      arg == "--bench-restart" || arg == "--bench-other-kind";
+    if (!mine) return 0;
+    options.bench = &bench;
+    if (arg == "--bench-channels") {
+        bench.ownChannels = true;
+        return 1;
+    }
+    if (i + 1 >= argc) {
+        std::fprintf(stderr, "korva-radio-sim: %s needs a value\n", arg.c_str());
+        return -1;
+    }
+    const std::string text = argv[++i];
+    auto bad = [&](const char* wants) {
+        std::fprintf(stderr, "korva-radio-sim: %s: %s wants %s\n", text.c_str(), arg.c_str(),
+                     wants);
+        return -1;
+    };
+    auto seconds = [&](double* out) {
+        char* end = nullptr;
+        const double value = std::strtod(text.c_str(), &end);
+        if (end == text.c_str() || *end || value < 0 || value > 86400) return false;
+        *out = value;
+        return true;
+    };
+    int number = 0;
+    if (arg == "--bench") {
+        if (!parseInt(text.c_str(), &number) || number < 1 || number > 10000)
+            return bad("a number of radios 1..10000");
+        bench.radios = number;
+    } else if (arg == "--bench-first") {
+        if (!parseInt(text.c_str(), &number) || number < 1 || number > 1000000)
+            return bad("a serial 1..1000000");
+        bench.first = number;
+    } else if (arg == "--bench-bands") {
+        size_t start = 0;
+        while (start <= text.size()) {
+            const size_t comma = std::min(text.find(',', start), text.size());
+            if (!parseInt(text.substr(start, comma - start).c_str(), &number) || number < 0 ||
+                number > 255)
+                return bad("band codes 0..255 separated by commas, e.g. 147,33");
+            bench.bands.push_back(number);
+            start = comma + 1;
+        }
+    } else if (arg == "--present") {
+        if (!seconds(&bench.presentSeconds)) return bad("seconds, e.g. 12.5");
+    } else if (arg == "--gap") {
+        if (!seconds(&bench.gapSeconds)) return bad("seconds, e.g. 2");
+    } else if (arg == "--bench-other-kind") {
+        if (!parseInt(text.c_str(), &number) || number < 1) return bad("a radio number from 1");
+        bench.otherKind.push_back(number);
+    } else {
+        const size_t colon = text.find(':');
+        if (colon == std::string::npos || !parseInt(text.substr(0, colon).c_str(), &number) ||
+            number < 1)
+            return bad(arg == "--bench-restart" ? "K:SECONDS" : "K:ADDR[:MASK]");
+        const std::string rest = text.substr(colon + 1);
+        if (arg == "--bench-restart") {
+            char* end = nullptr;
+            const double value = std::strtod(rest.c_str(), &end);
+            if (end == rest.c_str() || *end || value < 0 || value > 3600) return bad("K:SECONDS");
+            bench.restart.emplace_back(number, value);
+        } else {
+            const size_t second = rest.find(':');
+            int address = 0;
+            int mask = 1;
+            if (!parseInt(rest.substr(0, second).c_str(), &address, 16) || address < 0 ||
+                address > 0x3FF ||
+                (second != std::string::npos &&
+                 (!parseInt(rest.substr(second + 1).c_str(), &mask, 16) || mask < 1 ||
+                  mask > 0xFF)))
+                return bad("K:ADDR[:MASK] with ADDR and MASK in hex");
+            bench.corrupt.push_back({number, {address, static_cast<uint8_t>(mask)}});
+        }
+    }
+    return 1;
+}
+// ==== End of the bench options ===========================================================
 
 std::optional<Options> parseOptions(int argc, char** argv) {
     Options options;
@@ -209,6 +339,8 @@ std::optional<Options> parseOptions(int argc, char** argv) {
             options.linkPath = text;
         } else if (arg == "--verbose" || arg == "-v") {
             options.verbose = true;
+        } else if (const int taken = parseBenchOption(options, arg, i, argc, argv)) {
+            if (taken < 0) return std::nullopt;
         } else {
             std::fprintf(stderr, "korva-radio-sim: unknown option %s (see --help)\n", arg.c_str());
             return std::nullopt;
@@ -352,6 +484,7 @@ public:
 
     bool hangupRequested() const { return hangup_; }
     int transfersEnded() const { return transfers_; }
+    int writeFrames() const { return writes_; }
 
 private:
     enum class Mode { Idle, Entered, Identified, Programming };
@@ -409,6 +542,7 @@ private:
         }
         if (frame[0] == kWrite) {
             wrote_ = true;
+            ++writes_;
             for (int j = 0; j < 16; ++j)
                 if (address + j < 1024)
                     memory_[static_cast<size_t>(address + j)] = stored(address + j, frame[4 + j]);
@@ -476,7 +610,155 @@ private:
     bool hangup_ = false;
     bool wrote_ = false;               // this programming session wrote blocks
     Clock::time_point silentUntil_{};  // answers nothing before then
+    int writes_ = 0;                   // write frames taken, over every session
 };
+
+// ==== Bench of radios (--bench): the sequence ============================================
+class Bench {
+public:
+    Bench(const Options& options, const Memory& base) {
+        if (!options.bench || options.bench->radios < 1) return;
+        const BenchOptions& bench = *options.bench;
+        present_ = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(bench.presentSeconds));
+        gap_ = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(bench.gapSeconds));
+        for (int k = 1; k <= bench.radios; ++k) {
+            Options own = options;
+            own.bench = nullptr;
+            Memory memory = base;
+            const int serialNumber = bench.first + k - 1;
+            uint32_t seed = 0x9E3779B9u * static_cast<uint32_t>(serialNumber);
+            for (int a = 0x300; a < 0x400; ++a) {
+                seed = seed * 1664525u + 1013904223u;
+                memory[size_t(a)] = static_cast<uint8_t>(seed >> 24);
+            }
+            char mark[16];
+            std::snprintf(mark, sizeof mark, "RADIO%03d", serialNumber % 1000);
+            std::copy(mark, mark + 8, memory.begin() + 0x2F8);
+            bool vhf = memory[image::kModelByte] == image::kModelVhf;
+            int code = memory[image::kBandCode];
+            if (!bench.bands.empty()) {
+                code = bench.bands[size_t(k - 1) % bench.bands.size()];
+                vhf = !findBand(false, uint8_t(code)) && findBand(true, uint8_t(code));
+            }
+            if (std::find(bench.otherKind.begin(), bench.otherKind.end(), k) !=
+                bench.otherKind.end()) {
+                code = vhf ? 147 : 1;
+                vhf = !vhf;
+            }
+            const auto record = modelRecord(vhf, uint8_t(code));
+            std::copy(record.begin(), record.end(), memory.begin() + image::kModelRecord);
+            own.model.reset();
+            if (bench.ownChannels) {
+                const std::optional<Band> band = findBand(vhf, uint8_t(code));
+                const long steps = (band ? band->lowerMHz : 400) * 100000L + k * 1250L;
+                uint8_t bcd[4];
+                long rest = steps;
+                for (uint8_t& b : bcd) {
+                    b = static_cast<uint8_t>((rest % 10) | ((rest / 10 % 10) << 4));
+                    rest /= 100;
+                }
+                uint8_t* channel = memory.data() + image::channelOffset(1);
+                std::copy(bcd, bcd + 4, channel);
+                std::copy(bcd, bcd + 4, channel + 4);
+                std::fill(channel + 8, channel + 12, 0xFF);
+                channel[12] = 0x08;
+                channel[13] = 0x01;
+            }
+            own.corrupt.clear();
+            for (const auto& [radio, change] : bench.corrupt)
+                if (radio == k) own.corrupt.push_back(change);
+            double restart = 0;
+            for (const auto& [radio, seconds] : bench.restart)
+                if (radio == k) restart = seconds;
+            options_.push_back(own);
+            memories_.push_back(memory);
+            restarts_.push_back(std::chrono::duration_cast<Clock::duration>(
+                std::chrono::duration<double>(restart)));
+        }
+        for (size_t k = 0; k < options_.size(); ++k) radios_.emplace_back(options_[k], memories_[k]);
+        verbose_ = options.verbose;
+    }
+
+    bool active() const { return !radios_.empty(); }
+
+    // A byte from the programmer at `now`: the radio present hears it, unless the port is in
+    // a swap gap, after the last radio, or the radio is restarting.
+    void receive(uint8_t byte, Clock::time_point now, std::vector<uint8_t>& reply) {
+        if (current_ >= radios_.size() || now < silentUntil_) return;
+        if (!firstFrame_) {
+            firstFrame_ = now;
+            if (verbose_) std::fprintf(stderr, "korva-radio-sim: radio %zu present\n", current_ + 1);
+        }
+        Radio& radio = radios_[current_];
+        const int ended = radio.transfersEnded();
+        radio.receive(byte, reply);
+        if (radio.transfersEnded() != ended && writesAtEnd_ != radio.writeFrames() &&
+            restarts_[current_] > Clock::duration::zero()) {
+            silentUntil_ = now + restarts_[current_];
+            if (verbose_)
+                std::fprintf(stderr, "korva-radio-sim: radio %zu restarts\n", current_ + 1);
+        }
+        if (radio.transfersEnded() != ended) writesAtEnd_ = radio.writeFrames();
+    }
+
+    // Moves on along the sequence. True when the radio present has just been taken away
+    // (answers still queued for it are dropped).
+    bool tick(Clock::time_point now) {
+        if (current_ >= radios_.size() || !firstFrame_) return false;
+        if (!gone_ && now >= *firstFrame_ + present_) {
+            gone_ = true;
+            silentUntil_ = now + gap_;
+            if (verbose_) std::fprintf(stderr, "korva-radio-sim: radio %zu taken away\n", current_ + 1);
+            return true;
+        }
+        if (gone_ && now >= silentUntil_) {
+            ++current_;
+            gone_ = false;
+            firstFrame_.reset();
+            writesAtEnd_ = 0;
+        }
+        return false;
+    }
+
+    Clock::time_point nextEvent(Clock::time_point fallback) const {
+        if (current_ >= radios_.size() || !firstFrame_) return fallback;
+        return std::min(fallback, gone_ ? silentUntil_ : *firstFrame_ + present_);
+    }
+
+    bool dump(const std::string& path) const {
+        if (path == "-") {
+            for (size_t k = 0; k < memories_.size(); ++k) {
+                std::printf("radio %zu\n", k + 1);
+                std::fflush(stdout);
+                dumpMemory(path, memories_[k]);
+            }
+            return true;
+        }
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        for (const Memory& memory : memories_)
+            file.write(reinterpret_cast<const char*>(memory.data()), 1024);
+        file.close();
+        if (!file) std::fprintf(stderr, "korva-radio-sim: cannot write %s\n", path.c_str());
+        return bool(file);
+    }
+
+private:
+    std::deque<Options> options_;
+    std::deque<Memory> memories_;
+    std::deque<Radio> radios_;
+    std::vector<Clock::duration> restarts_;
+    Clock::duration present_{};
+    Clock::duration gap_{};
+    size_t current_ = 0;
+    std::optional<Clock::time_point> firstFrame_;
+    bool gone_ = false;
+    Clock::time_point silentUntil_{};
+    int writesAtEnd_ = 0;
+    bool verbose_ = false;
+};
+// ==== End of the bench ===================================================================
 
 volatile sig_atomic_t stopRequested = 0;
 void onSignal(int) { stopRequested = 1; }
@@ -556,6 +838,7 @@ int main(int argc, char** argv) {
     if (options.paced) prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 
     Radio radio(options, memory);
+    Bench bench(options, memory);
     std::deque<Timed> incoming;  // bytes from the programmer, due when fully on the line
     std::deque<Timed> outgoing;  // answers, due when fully on the line
     Clock::time_point rxLineFree = Clock::now();
@@ -567,13 +850,20 @@ int main(int argc, char** argv) {
         // Deliver the programmer's bytes that have arrived by now.
         std::vector<uint8_t> reply;
         while (!incoming.empty() && incoming.front().at <= now) {
-            radio.receive(incoming.front().byte, reply);
+            if (bench.active())
+                bench.receive(incoming.front().byte, incoming.front().at, reply);
+            else
+                radio.receive(incoming.front().byte, reply);
             incoming.pop_front();
             if (radio.hangupRequested()) break;
         }
         if (radio.hangupRequested()) {
             std::fprintf(stderr, "korva-radio-sim: line closed (pulled cable)\n");
             break;
+        }
+        if (bench.active() && bench.tick(now)) {
+            reply.clear();
+            outgoing.clear();
         }
         for (const uint8_t byte : reply) {
             if (options.paced) {
@@ -601,6 +891,7 @@ int main(int argc, char** argv) {
         Clock::time_point next = now + std::chrono::seconds(1);
         if (!incoming.empty()) next = std::min(next, incoming.front().at);
         if (!outgoing.empty()) next = std::min(next, outgoing.front().at);
+        if (bench.active()) next = bench.nextEvent(next);
         const auto wait = std::chrono::duration_cast<std::chrono::nanoseconds>(
             std::max(next - Clock::now(), Clock::duration::zero()));
         timespec timeout{static_cast<time_t>(wait.count() / 1'000'000'000),
@@ -631,6 +922,8 @@ int main(int argc, char** argv) {
     close(slave);
     close(master);
     if (!options.linkPath.empty()) unlink(options.linkPath.c_str());
-    if (!options.dumpPath.empty() && !dumpMemory(options.dumpPath, memory)) status = 1;
+    if (!options.dumpPath.empty() &&
+        !(bench.active() ? bench.dump(options.dumpPath) : dumpMemory(options.dumpPath, memory)))
+        status = 1;
     return status;
 }

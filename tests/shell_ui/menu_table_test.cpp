@@ -62,6 +62,7 @@ const MenuRow kMenuRows[] = {
     {"MenuProgram", "MenuWrite", "&Write To Radio", "向对讲机写入数据(&W)",
      QKeySequence(Qt::CTRL | Qt::Key_W)},
     {"MenuProgram", "MenuCompare", "&Compare With Radio", "与对讲机比较(&C)"},
+    {"MenuProgram", "MenuFleet", "&Fleet Programming...", "批量写频(&F)..."},
 
     {"MenuSetting", "MenuSetting", "&Setting", "设置(&S)"},
     {"MenuSetting", "MenuCom", "Set &Com", "串口设置(&C)"},

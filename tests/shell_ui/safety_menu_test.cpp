@@ -38,11 +38,11 @@ private slots:
         QTest::addColumn<QStringList>("setting");
         QTest::newRow("English") << true
                                  << QStringList{"&Read From Radio", "&Write To Radio",
-                                                "&Compare With Radio"}
+                                                "&Compare With Radio", "&Fleet Programming..."}
                                  << QStringList{"Set &Com", "Set &Language", "&Verify After Write"};
         QTest::newRow("Chinese") << false
                                  << QStringList{"从对讲机读出数据(&R)", "向对讲机写入数据(&W)",
-                                                "与对讲机比较(&C)"}
+                                                "与对讲机比较(&C)", "批量写频(&F)..."}
                                  << QStringList{"串口设置(&C)", "语言设置(&L)", "写频后校验(&V)"};
     }
     void itemsInBothLanguages() {
