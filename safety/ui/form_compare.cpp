@@ -1,8 +1,6 @@
 #include "safety/ui/form_compare.h"
 
 #include <QAction>
-#include <QDir>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMenu>
@@ -80,13 +78,6 @@ void compareWithRadio(QWidget* parent) {
     }
     FormCompare dialog(radio, special, parent);
     dialog.exec();
-}
-
-bool openBackup() {
-    const QString folder = safety::backups().folder();
-    if (QDir().mkpath(folder))
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return fileOpen(globalState(), folder);
 }
 
 }  // namespace safety_ui
