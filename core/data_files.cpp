@@ -277,7 +277,6 @@ bool fileNew(GlobalState& state) {
 }
 
 bool fileOpen(GlobalState& state, const QString& startFolder) {
-    workbench().FreshData();  // a typed edit counts as a change the question warns of
     const FileChoice choice =
         platform::fileDialogs().choose(QString::fromLatin1(data_file::kOpenMode),
                                        pick(state, "Open", "打开"), startFolder, state.EnglishMode);
@@ -315,13 +314,10 @@ bool fileSaveAs(GlobalState& state, const SaveFolders& folders) {
 
     const QString previousPath = state.CurrentFilePath;
     const QString previousName = state.CurrentFileName;
-    const FileChoice choice =
-        platform::fileDialogs().choose(QString::fromLatin1(data_file::kSaveMode),
-                                       QStringLiteral("另存为"),
-                                       folders.start.isEmpty()
-                                           ? QString()
-                                           : saveDialogStart(state.CurrentFileName, folders),
-                                       state.EnglishMode);
+    const FileChoice choice = platform::fileDialogs().choose(
+        QString::fromLatin1(data_file::kSaveMode), QStringLiteral("另存为"),
+        folders.start.isEmpty() ? QString() : saveDialogStart(state.CurrentFileName, folders),
+        state.EnglishMode);
     if (choice.cancelled() || refusedFolder(state, choice.path, folders)) return false;
     state.CurrentFilePath = choice.path;
     state.CurrentFileName = fileNameOf(choice);

@@ -86,7 +86,8 @@ bool chooseAndLoadBackup(GlobalState& state) {
     workbench().FreshData();  // a typed edit counts as a change the question warns of
     FileDialogs::Request request;
     request.title = pick(state, "Open Backup", "打开备份");
-    request.filter = pick(state, "Radio data file(*.rdat) (*.rdat)", "对讲机数据文件(*.rdat) (*.rdat)");
+    request.filter =
+        pick(state, "Radio data file(*.rdat) (*.rdat)", "对讲机数据文件(*.rdat) (*.rdat)");
     request.initialPath = backupFolderInForce();
     request.newestFirst = true;
     const FileChoice choice = platform::fileDialogs().chooseFile(request);

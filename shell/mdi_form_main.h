@@ -151,7 +151,7 @@ private:
     void refreshEditState();
     void MenuUndo_Click();
     void MenuRedo_Click();
-    void showImage(const ImageBytes& image);
+    void showDocument();
     void imageReplaced();
     void fileOpened(bool asCopy = false);
     void MenuOpenBackup_Click();

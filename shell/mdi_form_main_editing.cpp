@@ -92,18 +92,18 @@ bool MDIFormMain::imageModified() const { return document_.isModified(); }
 // A typed edit is committed first, so that Undo takes back what the user sees.
 void MDIFormMain::MenuUndo_Click() {
     FreshData();
-    if (document_.undo(globalState())) showImage(globalState().RadioImage);
+    if (document_.undo(globalState())) showDocument();
 }
 
 void MDIFormMain::MenuRedo_Click() {
     FreshData();
-    if (document_.redo(globalState())) showImage(globalState().RadioImage);
+    if (document_.redo(globalState())) showDocument();
 }
 
 // The document put a step in place (image, limits and flags); every open page and the
 // channel editor show it at once. The limits are not derived again: a band extension that
 // came with a read stays in force.
-void MDIFormMain::showImage(const ImageBytes& /*image*/) {
+void MDIFormMain::showDocument() {
     AnalyseChannelInformation();
     AnalyseOption();
     AnalyseKeySetting();
@@ -114,9 +114,8 @@ void MDIFormMain::showImage(const ImageBytes& /*image*/) {
 // New and the start-up put an image in place that is no edit: the history starts again.
 void MDIFormMain::imageReplaced() {
     const GlobalState& state = globalState();
-    document_.replaced(state,
-                       state.CurrentFilePath.isEmpty() ? DocumentFile::None : DocumentFile::File,
-                       true);
+    document_.replaced(
+        state, state.CurrentFilePath.isEmpty() ? DocumentFile::None : DocumentFile::File, true);
     refreshEditState();
 }
 
@@ -151,8 +150,10 @@ void MDIFormMain::transferEnded(bool read, bool succeeded) {
         document_.replaced(
             state, state.CurrentFilePath.isEmpty() ? DocumentFile::None : DocumentFile::File,
             false);
-    } else {
+    } else if (DocumentSnapshot::of(state) != document_.current()) {
         document_.restore(state);
+        showDocument();
+        return;
     }
     refreshEditState();
 }

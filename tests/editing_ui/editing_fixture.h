@@ -98,7 +98,7 @@ struct EditingFixture {
         poll.start();
         command("MenuRead")->trigger();
         window->activateWindow();  // the keyboard goes to the main window again
-        QTest::qWaitForWindowActive(window.get());
+        if (!QTest::qWaitForWindowActive(window.get())) return false;
         return opened;
     }
 

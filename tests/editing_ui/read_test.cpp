@@ -34,7 +34,8 @@ private slots:
     void readClearsTheHistory() {
         EditingFixture f;
         SimulatedRadio radio;
-        QVERIFY2(radio.start(f, defaultImage(), {"--exit-after", "1"}), qPrintable(radio.sim.error()));
+        QVERIFY2(radio.start(f, defaultImage(), {"--exit-after", "1"}),
+                 qPrintable(radio.sim.error()));
         QVERIFY(f.start());
         f.enterFrequency(1, FormChannelInformation::kColRx, QStringLiteral("410.125"));
         QVERIFY(f.command("MenuUndo")->isEnabled());
@@ -58,8 +59,8 @@ private slots:
         QTest::addColumn<bool>("modified");
         QTest::addColumn<bool>("agree");
         QTest::addColumn<QString>("question");  // "" : none
-        const QString en = QStringLiteral(
-            "Do you want to cover current data?\nUnsaved changes will be lost.");
+        const QString en =
+            QStringLiteral("Do you want to cover current data?\nUnsaved changes will be lost.");
         const QString zh = QStringLiteral("覆盖当前数据？\n未保存的修改将丢失。");
         QTest::newRow("modified, OK") << true << true << true << en;
         QTest::newRow("modified, Cancel") << true << true << false << en;
@@ -75,7 +76,8 @@ private slots:
         SimulatedRadio radio;
         QVERIFY2(radio.start(f, radioImage()), qPrintable(radio.sim.error()));
         QVERIFY(f.start());
-        if (modified) f.enterFrequency(1, FormChannelInformation::kColRx, QStringLiteral("410.125"));
+        if (modified)
+            f.enterFrequency(1, FormChannelInformation::kColRx, QStringLiteral("410.125"));
         const ImageBytes before = globalState().RadioImage;
         const int steps = f.window->editHistory().stepCount();
         f.doubles.messages.answers = {agree ? BoxAnswer::Ok : BoxAnswer::Cancel};
@@ -125,10 +127,31 @@ private slots:
         QVERIFY(saved.open(QIODevice::ReadOnly));
         const QByteArray bytes = saved.readAll();
         QCOMPARE(bytes.size(), data_file::kDataFileSize);
-        QCOMPARE(channel3(reinterpret_cast<const uint8_t*>(bytes.constData()) +
-                          data_file::kImageOffset),
-                 channel3(radioImage().data()));
+        QCOMPARE(
+            channel3(reinterpret_cast<const uint8_t*>(bytes.constData()) + data_file::kImageOffset),
+            channel3(radioImage().data()));
         QVERIFY2(f.title().endsWith(QLatin1String("[FileName:plan.rdat]")), qPrintable(f.title()));
+    }
+
+    // A read that fails midway leaves the image and what came with it as they were, also
+    // the special-code flag the radio's identification reported.
+    void failedReadChangesNothing() {
+        EditingFixture f;
+        SimulatedRadio radio;
+        QVERIFY2(radio.start(f, radioImage(), {"--no-special", "--hangup-after", "3"}),
+                 qPrintable(radio.sim.error()));
+        QVERIFY(f.start());
+        QVERIFY(globalState().SpecialCodeAllowed);
+        const ImageBytes before = globalState().RadioImage;
+        f.doubles.messages.answers = {BoxAnswer::Cancel, BoxAnswer::Cancel, BoxAnswer::Cancel};
+
+        QVERIFY(f.readFromRadio());
+
+        QVERIFY(!f.doubles.messages.shown.isEmpty());  // the failure was reported
+        QVERIFY(globalState().RadioImage == before);
+        QVERIFY(globalState().SpecialCodeAllowed);
+        QVERIFY(!f.window->imageModified());
+        QVERIFY2(f.title().endsWith(QLatin1String("[FileName:new.rdat]")), qPrintable(f.title()));
     }
 };
 KORVA_TEST(ReadTest);

@@ -1,9 +1,9 @@
 // The safety net's menu items in the main window: Program > Compare With Radio, Setting >
 // Verify After Write, File > Open Backup... and what may be saved where after it.
 #include <QAction>
-#include <QMenu>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
