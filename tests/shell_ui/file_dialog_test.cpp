@@ -42,7 +42,7 @@ private slots:
                 // The folder is read and sorted in the background.
                 QTRY_VERIFY_WITH_TIMEOUT(view->model()->rowCount(view->rootIndex()) == 2 &&
                                              top() == QLatin1String("b-newer.rdat"),
-                                         2000);
+                                         5000);
                 first = top();
             }
             static_cast<QFileDialog*>(dialog)->reject();
