@@ -1,5 +1,6 @@
 #include "core/data_files.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <cstring>
@@ -202,7 +203,32 @@ bool loadDataFile(GlobalState& state, const QString& path, const QString& name) 
     return true;
 }
 
+// The initial name of a save dialog: the name in the start folder when there is one.
+QString saveDialogStart(const QString& name, const SaveFolders& folders) {
+    if (folders.start.isEmpty()) return name;
+    return QDir(folders.start).filePath(name);
+}
+
+// A name chosen in the refused folder (the backups, which only the backup store writes) is
+// refused with a message naming the file.
+bool refusedFolder(const GlobalState& state, const QString& path, const SaveFolders& folders) {
+    if (folders.refused.isEmpty()) return false;
+    const auto canonical = [](const QString& folder) {
+        const QString found = QFileInfo(folder).canonicalFilePath();
+        return found.isEmpty() ? QDir::cleanPath(QDir(folder).absolutePath()) : found;
+    };
+    if (canonical(QFileInfo(path).absolutePath()) != canonical(folders.refused)) return false;
+    showError(state, "Cannot save the file %1:\n%2", "无法保存文件 %1：\n%2", path,
+              pick(state,
+                   "the backup folder holds only the automatic backups; "
+                   "choose another folder",
+                   "备份文件夹只存放自动备份，请选择其他文件夹"));
+    return true;
+}
+
 }  // namespace
+
+bool askToCoverCurrentData(const GlobalState& state) { return coverAgreed(state); }
 
 bool fileNew(GlobalState& state) {
     // An edit still typed in a channel window belongs to the image being replaced; commit
@@ -227,11 +253,12 @@ bool fileOpen(GlobalState& state, const QString& startFolder) {
 }
 
 bool openDataFile(GlobalState& state, const QString& path, CoverQuestion question) {
+    workbench().FreshData();  // a typed edit counts as a change the question warns of
     if (question == CoverQuestion::Ask && !coverAgreed(state)) return false;
     return loadDataFile(state, path, QFileInfo(path).fileName());
 }
 
-bool fileSave(GlobalState& state) {
+bool fileSave(GlobalState& state, const SaveFolders& folders) {
     workbench().FreshData();
     saveSoftwareData(state);
 
@@ -240,24 +267,25 @@ bool fileSave(GlobalState& state) {
     if (state.CurrentFilePath.isEmpty()) {
         const FileChoice choice = platform::fileDialogs().choose(
             QString::fromLatin1(data_file::kSaveMode), pick(state, "Save", "保存"),
-            state.CurrentFileName, state.EnglishMode);
-        if (choice.cancelled()) return false;
+            saveDialogStart(state.CurrentFileName, folders), state.EnglishMode);
+        if (choice.cancelled() || refusedFolder(state, choice.path, folders)) return false;
         state.CurrentFilePath = choice.path;
         state.CurrentFileName = fileNameOf(choice);
     }
     return writeCurrentFile(state, previousPath, previousName);
 }
 
-bool fileSaveAs(GlobalState& state) {
+bool fileSaveAs(GlobalState& state, const SaveFolders& folders) {
     workbench().FreshData();
     saveSoftwareData(state);
 
     const QString previousPath = state.CurrentFilePath;
     const QString previousName = state.CurrentFileName;
-    const FileChoice choice =
-        platform::fileDialogs().choose(QString::fromLatin1(data_file::kSaveMode),
-                                       QStringLiteral("另存为"), QString(), state.EnglishMode);
-    if (choice.cancelled()) return false;
+    const FileChoice choice = platform::fileDialogs().choose(
+        QString::fromLatin1(data_file::kSaveMode), QStringLiteral("另存为"),
+        folders.start.isEmpty() ? QString() : saveDialogStart(state.CurrentFileName, folders),
+        state.EnglishMode);
+    if (choice.cancelled() || refusedFolder(state, choice.path, folders)) return false;
     state.CurrentFilePath = choice.path;
     state.CurrentFileName = fileNameOf(choice);
     return writeCurrentFile(state, previousPath, previousName);

@@ -75,6 +75,11 @@ enum class StartupParts { ImageAndRecord, ImageOnly };
 // run. True when the file itself was used.
 bool loadStartupFile(GlobalState& state, StartupParts parts = StartupParts::ImageAndRecord);
 
+// The cover question of File New and Open: "Do you want to cover current data?", with the
+// second line "Unsaved changes will be lost." while the image holds unsaved changes. True
+// when the user agreed.
+bool askToCoverCurrentData(const GlobalState& state);
+
 // File New: image and record from the start-up file, model and passwords derived, pages
 // closed and the channel page reopened. The current path and name stay. While the image
 // holds unsaved changes it first asks whether to cover them. True when the image was
@@ -85,13 +90,19 @@ bool fileNew(GlobalState& state);
 // was loaded; otherwise nothing has changed. A folder given makes the dialog start there.
 bool fileOpen(GlobalState& state, const QString& startFolder = QString());
 // File Open of a file already chosen (named on the command line, dropped on the window,
-// picked from the recent files): the same question (unless told to skip it), checks and
-// loading. True when the file was loaded; otherwise nothing has changed.
+// picked from the recent files): an edit still typed is committed first, then the same
+// question (unless told to skip it), checks and loading. True when the file was loaded;
+// otherwise nothing has changed.
 enum class CoverQuestion { Ask, Skip };
 bool openDataFile(GlobalState& state, const QString& path, CoverQuestion question);
+// Where the save dialog starts and where no data file may be saved.
+struct SaveFolders {
+    QString start;    // the dialog starts here with the file's name ("" : the name alone)
+    QString refused;  // a name chosen in this folder is refused with a message ("" : none)
+};
 // File Save: commits the channel grid's open edit, encodes the record and writes the
 // current file, asking for a name when there is none yet. True when the file was written;
 // otherwise the current path and name are as they were.
-bool fileSave(GlobalState& state);
+bool fileSave(GlobalState& state, const SaveFolders& folders = {});
 // File Save As: as File Save, always asking for a new name.
-bool fileSaveAs(GlobalState& state);
+bool fileSaveAs(GlobalState& state, const SaveFolders& folders = {});

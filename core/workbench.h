@@ -31,7 +31,8 @@ public:
 
     // The user changed the image (an import, a paste, radio data taken over): one undo step.
     virtual void imageEdited(const ImageEdit& /*edit*/) {}
-    // True while the image holds changes made since it was last opened, saved or read.
+    // True while the image holds changes not in its file: edits since it was last opened or
+    // saved, a read, an untitled copy of a backup.
     virtual bool imageModified() const { return false; }
 
     // Commits an edit still open in the channel grid or the channel editor into the image.

@@ -11,12 +11,18 @@ void EditHistory::clear() {
 }
 
 void EditHistory::record(const ImageEdit& edit, const ImageBytes& after) {
-    if (edit.before == after) return;
+    record(edit.english, edit.chinese, DocumentSnapshot::ofImage(edit.before),
+           DocumentSnapshot::ofImage(after));
+}
+
+void EditHistory::record(const QString& english, const QString& chinese,
+                         const DocumentSnapshot& before, const DocumentSnapshot& after) {
+    if (before == after) return;
     if (index_ < int(steps_.size())) {
         steps_.erase(steps_.begin() + index_, steps_.end());
         if (clean_ > index_) clean_ = kNoClean;
     }
-    steps_.push_back({edit.english, edit.chinese, edit.before, after});
+    steps_.push_back({english, chinese, before, after});
     ++index_;
     if (int(steps_.size()) > kLimit) {
         steps_.erase(steps_.begin());
@@ -37,12 +43,12 @@ QString EditHistory::redoText(bool english) const {
     return english ? step.english : step.chinese;
 }
 
-const ImageBytes& EditHistory::undo() {
+const DocumentSnapshot& EditHistory::undo() {
     --index_;
     return steps_[size_t(index_)].before;
 }
 
-const ImageBytes& EditHistory::redo() {
+const DocumentSnapshot& EditHistory::redo() {
     ++index_;
     return steps_[size_t(index_ - 1)].after;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The undo history of the radio image: each change the user made is one step holding the
-// whole image before and after it (1 KB each), with a short description in both languages.
+// whole image before and after it (1 KB each) with the limits and flags in force with each
+// (editing/document_snapshot.h), and a short description in both languages.
 // The history also knows whether the image differs from the one last opened, saved or read
 // (the clean state), which the main window shows as the modified marker.
 #include <QString>
@@ -8,6 +9,7 @@
 
 #include "core/global_state.h"
 #include "core/workbench.h"
+#include "editing/document_snapshot.h"
 
 class EditHistory {
 public:
@@ -16,8 +18,12 @@ public:
 
     // Forgets every step: the image in place is clean (File New, Open, a read).
     void clear();
-    // One change: edit.before is the image before it, after the image it left.
-    // A change that left the image as it was is no step. Steps undone before are dropped.
+    // One change from before to after, described in both languages. A change that left
+    // everything as it was is no step. Steps undone before are dropped.
+    void record(const QString& english, const QString& chinese, const DocumentSnapshot& before,
+                const DocumentSnapshot& after);
+    // The same for an image alone: edit.before is the image before it, after the image it
+    // left.
     void record(const ImageEdit& edit, const ImageBytes& after);
 
     bool canUndo() const { return index_ > 0; }
@@ -26,13 +32,19 @@ public:
     // language asked for; "" when there is none.
     QString undoText(bool english) const;
     QString redoText(bool english) const;
-    // Takes one step back (forward) and returns the image that is then in force.
+    // Takes one step back (forward) and returns what is then in force.
     // Only when canUndo() (canRedo()).
-    const ImageBytes& undo();
-    const ImageBytes& redo();
+    const DocumentSnapshot& undo();
+    const DocumentSnapshot& redo();
 
     // The image in place was just saved: the current position is the clean state.
     void markClean() { clean_ = index_; }
+    // Forgets every step, and the image in place is not clean either: it is in no file
+    // (after a read, or a backup opened as an untitled copy).
+    void clearUnsaved() {
+        clear();
+        clean_ = kNoClean;
+    }
     // True when steps lie between the current position and the clean state (or the clean
     // state was dropped, by the limit or by a new step after undoing past it).
     bool isModified() const { return clean_ != index_; }
@@ -43,8 +55,8 @@ private:
     struct Step {
         QString english;
         QString chinese;
-        ImageBytes before;
-        ImageBytes after;
+        DocumentSnapshot before;
+        DocumentSnapshot after;
     };
     static constexpr int kNoClean = -1;
 

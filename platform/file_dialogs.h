@@ -27,6 +27,8 @@ public:
         QString filter;
         QString defaultSuffix;
         QString initialPath;
+        // Lists the newest files first (by the time they were last written).
+        bool newestFirst = false;
     };
     virtual FileChoice chooseFile(const Request& /*request*/) { return {}; }
 };

@@ -148,14 +148,16 @@ QString timeText(const QTime& time) {
 
 }  // namespace
 
-QString mainWindowTitle(const GlobalState& state, bool modified) {
+QString mainWindowTitle(const GlobalState& state, bool modified, bool backupCopy) {
     return QStringLiteral("%1[%2: %3 - %4%5%6]")
         .arg(QLatin1String(kAppTitle), state.BandName)
         .arg(state.BandLowerMHz)
         .arg(state.WorkingUpperMHz)
         .arg(state.EnglishMode ? QStringLiteral(" MHz] [FileName:")
                                : QStringLiteral(" MHz] [文件名:"),
-             state.CurrentFileName + (modified ? QStringLiteral("*") : QString()));
+             state.CurrentFileName +
+                 (backupCopy ? pick(state, " (backup)", "（备份）") : QString()) +
+                 (modified ? QStringLiteral("*") : QString()));
 }
 
 QString bandPanelText(const GlobalState& state) {
@@ -193,6 +195,7 @@ MDIFormMain::MDIFormMain(QWidget* parent) : QMainWindow(parent) {
         size = size.boundedTo(screen->availableGeometry().size() * 0.95);
     resize(size);
     runStartupSequence();
+    imageReplaced();  // the start-up image is the document, clean and without history
     Timer1_Timer();
     Timer1->start();
 }
@@ -241,9 +244,7 @@ void MDIFormMain::createMenus() {
     MenuSave = addCommand(MenuFile, "MenuSave", &MDIFormMain::MenuSave_Click);
     MenuSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     MenuSaveAs = addCommand(MenuFile, "MenuSaveAs", &MDIFormMain::MenuSaveAs_Click);
-    safety_ui::addMenuItem(MenuFile, "MenuOpenBackup", [this] {
-        if (safety_ui::openBackup()) fileOpened();
-    });
+    safety_ui::addMenuItem(MenuFile, "MenuOpenBackup", [this] { MenuOpenBackup_Click(); });
     MenuFile->addSeparator();
     // Channel plans in and out.
     addPlanCommand(MenuFile, "MenuImportChannels", &channel_plans::importChannels);
@@ -545,7 +546,8 @@ void MDIFormMain::Timer1_Timer() {
     const GlobalState& state = globalState();
     panels_[2]->setText(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
     panels_[3]->setText(timeText(QTime::currentTime()));
-    setWindowTitle(mainWindowTitle(state, history_.isModified()));
+    setWindowTitle(mainWindowTitle(state, document_.isModified(),
+                                   document_.file() == DocumentFile::BackupCopy));
     panels_[0]->setText(bandPanelText(state));
     if (relayoutPending_) {
         Timer1->setInterval(kTimerInterval);
@@ -783,9 +785,14 @@ void MDIFormMain::MenuKey_Click() { openPage(page_id::kKeySetting); }
 
 void MDIFormMain::transfer(bool read) {
     FreshData();
+    if (read && !readMayCover()) return;
     globalState().TransferIsRead = read;
-    FormProcess process(this);
-    if (process.exec() == QDialog::Accepted && read) imageReplaced();
+    bool succeeded = false;
+    {
+        FormProcess process(this);
+        succeeded = process.exec() == QDialog::Accepted;
+    }
+    transferEnded(read, succeeded);
 }
 
 void MDIFormMain::MenuRead_Click() { transfer(true); }

@@ -9,6 +9,7 @@
 #include "core/data_files.h"
 #include "core/global_state.h"
 #include "core/workbench.h"
+#include "editing/document.h"
 #include "editing/edit_history.h"
 
 class PageWindow;
@@ -46,8 +47,8 @@ inline const char* const kTreeOptionKey = "TreeOption";
 inline const char* const kTreeKeyKey = "TreeKey";
 
 // Title bar and status texts of the main window for a state; a modified image puts an
-// asterisk after the file name.
-QString mainWindowTitle(const GlobalState& state, bool modified = false);
+// asterisk after the file name, an untitled copy of a backup " (backup)" before it.
+QString mainWindowTitle(const GlobalState& state, bool modified = false, bool backupCopy = false);
 QString bandPanelText(const GlobalState& state);
 QString portPanelText(const GlobalState& state);
 
@@ -75,7 +76,8 @@ public:
 
     // Opens a data file named on the command line, without the cover question.
     void openStartFile(const QString& path);
-    const EditHistory& editHistory() const { return history_; }
+    const EditHistory& editHistory() const { return document_.history(); }
+    const Document& document() const { return document_; }
 
     // Opens a page (1000..1002): brings it to the front when it is open, otherwise shows it
     // in PageWindowState (a minimized state opens it normal).
@@ -149,9 +151,12 @@ private:
     void refreshEditState();
     void MenuUndo_Click();
     void MenuRedo_Click();
-    void showImage(const ImageBytes& image);
+    void showDocument();
     void imageReplaced();
-    void fileOpened();
+    void fileOpened(bool asCopy = false);
+    void MenuOpenBackup_Click();
+    bool readMayCover();
+    void transferEnded(bool read, bool succeeded);
     void imageSaved();
     bool saveFile(bool askName);
     void openFile(const QString& path, CoverQuestion question);
@@ -187,7 +192,7 @@ private:
     QAction* MenuUndo = nullptr;
     QAction* MenuRedo = nullptr;
     RecentFilesMenu* MenuRecentFiles = nullptr;
-    EditHistory history_;
+    Document document_;
     QHash<int, QAction*> windowEntries_;  // page entries of the Window menu by identifier
 
     // Tool bar, its image list and its buttons by key

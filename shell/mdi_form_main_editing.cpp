@@ -43,6 +43,10 @@ void MDIFormMain::createEditingCommands() {
     MenuRedo->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
 
+    // Save dialogs start in the folder of the file opened or saved last.
+    const QStringList recent = recent_files::load(platform::settings());
+    if (!recent.isEmpty()) document_.rememberFolderOf(recent.constFirst());
+
     MenuRecentFiles = new RecentFilesMenu(this);
     MenuFile->insertMenu(MenuExit, MenuRecentFiles);
     MenuFile->insertSeparator(MenuExit);
@@ -60,45 +64,46 @@ void MDIFormMain::applyEditingTexts() {
 // Menu items, title and status bar after the history changed.
 void MDIFormMain::refreshEditState() {
     const GlobalState& state = globalState();
+    const EditHistory& history = document_.history();
     if (MenuUndo) {
-        const QString undo = history_.undoText(state.EnglishMode);
+        const QString undo = history.undoText(state.EnglishMode);
         MenuUndo->setText(undo.isEmpty() ? pick("&Undo", "撤销(&U)")
                                          : pick(QStringLiteral("&Undo %1").arg(undo),
                                                 QStringLiteral("撤销%1(&U)").arg(undo)));
-        MenuUndo->setEnabled(history_.canUndo());
-        const QString redo = history_.redoText(state.EnglishMode);
+        MenuUndo->setEnabled(history.canUndo());
+        const QString redo = history.redoText(state.EnglishMode);
         MenuRedo->setText(redo.isEmpty() ? pick("&Redo", "重做(&R)")
                                          : pick(QStringLiteral("&Redo %1").arg(redo),
                                                 QStringLiteral("重做%1(&R)").arg(redo)));
-        MenuRedo->setEnabled(history_.canRedo());
+        MenuRedo->setEnabled(history.canRedo());
     }
-    setWindowTitle(mainWindowTitle(state, history_.isModified()));
+    setWindowTitle(mainWindowTitle(state, document_.isModified(),
+                                   document_.file() == DocumentFile::BackupCopy));
     if (panels_[0]) panels_[0]->setText(bandPanelText(state));
 }
 
 void MDIFormMain::imageEdited(const ImageEdit& edit) {
-    history_.record(edit, globalState().RadioImage);
+    document_.edited(edit, globalState());
     refreshEditState();
 }
 
-bool MDIFormMain::imageModified() const { return history_.isModified(); }
+bool MDIFormMain::imageModified() const { return document_.isModified(); }
 
 // A typed edit is committed first, so that Undo takes back what the user sees.
 void MDIFormMain::MenuUndo_Click() {
     FreshData();
-    if (history_.canUndo()) showImage(history_.undo());
+    if (document_.undo(globalState())) showDocument();
 }
 
 void MDIFormMain::MenuRedo_Click() {
     FreshData();
-    if (history_.canRedo()) showImage(history_.redo());
+    if (document_.redo(globalState())) showDocument();
 }
 
-// Puts an image from the history in place; the band, every open page and the channel
-// editor show it at once.
-void MDIFormMain::showImage(const ImageBytes& image) {
-    globalState().RadioImage = image;
-    AnalyseModel();
+// The document put a step in place (image, limits and flags); every open page and the
+// channel editor show it at once. The limits are not derived again: a band extension that
+// came with a read stays in force.
+void MDIFormMain::showDocument() {
     AnalyseChannelInformation();
     AnalyseOption();
     AnalyseKeySetting();
@@ -106,26 +111,63 @@ void MDIFormMain::showImage(const ImageBytes& image) {
     refreshEditState();
 }
 
-// New, Open and a read put an image in place that is no edit: the history starts again.
+// New and the start-up put an image in place that is no edit: the history starts again.
 void MDIFormMain::imageReplaced() {
-    history_.clear();
+    const GlobalState& state = globalState();
+    document_.replaced(
+        state, state.CurrentFilePath.isEmpty() ? DocumentFile::None : DocumentFile::File, true);
     refreshEditState();
 }
 
-void MDIFormMain::fileOpened() {
-    imageReplaced();
-    recent_files::remember(platform::settings(), globalState().CurrentFilePath);
+// A file was loaded into the image; a backup (asCopy, or a file of the backup folder)
+// becomes an untitled copy, which the recent files do not list as a place to save to.
+void MDIFormMain::fileOpened(bool asCopy) {
+    document_.opened(globalState(), asCopy);
+    if (document_.file() == DocumentFile::File)
+        recent_files::remember(platform::settings(), globalState().CurrentFilePath);
+    refreshEditState();
+}
+
+void MDIFormMain::MenuOpenBackup_Click() {
+    if (chooseAndLoadBackup(globalState())) fileOpened(true);
+}
+
+// A read replaces the image: while it holds unsaved changes, the cover question of File
+// Open comes first.
+bool MDIFormMain::readMayCover() {
+    return !document_.isModified() || askToCoverCurrentData(globalState());
+}
+
+// After a read the image is in no file: it keeps the file's name but counts as modified,
+// and the history starts again. A read that failed leaves everything as it was (the
+// radio's identification may have changed the flags). A write may have identified a radio
+// of another kind: the document takes note of the flags in force.
+void MDIFormMain::transferEnded(bool read, bool succeeded) {
+    GlobalState& state = globalState();
+    if (!read) {
+        document_.adopt(state);
+    } else if (succeeded) {
+        document_.replaced(
+            state, state.CurrentFilePath.isEmpty() ? DocumentFile::None : DocumentFile::File,
+            false);
+    } else if (DocumentSnapshot::of(state) != document_.current()) {
+        document_.restore(state);
+        showDocument();
+        return;
+    }
+    refreshEditState();
 }
 
 void MDIFormMain::imageSaved() {
-    history_.markClean();
+    document_.saved(globalState());
     recent_files::remember(platform::settings(), globalState().CurrentFilePath);
     refreshEditState();
 }
 
 bool MDIFormMain::saveFile(bool askName) {
     GlobalState& state = globalState();
-    const bool saved = askName ? fileSaveAs(state) : fileSave(state);
+    const SaveFolders folders{document_.saveFolder(), backupFolderInForce()};
+    const bool saved = askName ? fileSaveAs(state, folders) : fileSave(state, folders);
     if (saved)
         imageSaved();
     else
@@ -145,7 +187,7 @@ void MDIFormMain::openStartFile(const QString& path) {
 void MDIFormMain::closeEvent(QCloseEvent* event) {
     FreshData();
     refreshEditState();
-    if (history_.isModified()) {
+    if (document_.isModified()) {
         const BoxAnswer answer = platform::messages().show(
             QString::fromLatin1(kAppTitle),
             pick("Save changes to %1 before closing?", "关闭前保存对 %1 的修改？")

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QTreeView>
 
 FileChoice QtFileDialogs::choose(const QString& mode, const QString& title,
                                  const QString& initialName, bool english) {
@@ -30,12 +32,24 @@ FileChoice QtFileDialogs::choose(const QString& mode, const QString& title,
     return {path, QFileInfo(path).fileName()};
 }
 
+namespace {
+// The "Date Modified" column of the detail view of Qt's file dialog.
+constexpr int kModifiedColumn = 3;
+}  // namespace
+
 FileChoice QtFileDialogs::chooseFile(const Request& request) {
     QFileDialog dialog(QApplication::activeWindow(), request.title);
     dialog.setNameFilter(request.filter);
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!request.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(request.defaultSuffix);
+    if (request.newestFirst) {
+        // The dialog of Qt itself, whose detail view sorts by the time of the last change.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setViewMode(QFileDialog::Detail);
+        if (auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView")))
+            view->sortByColumn(kModifiedColumn, Qt::DescendingOrder);
+    }
     const QFileInfo initial(request.initialPath);
     if (initial.isDir()) {
         dialog.setDirectory(initial.absoluteFilePath());

@@ -80,13 +80,6 @@ void compareWithRadio(QWidget* parent) {
     dialog.exec();
 }
 
-bool openBackup() {
-    const QString folder = safety::backups().folder();
-    QString reason;
-    safety::backups().ensureFolder(&reason);  // the dialog opens where it can all the same
-    return fileOpen(globalState(), folder);
-}
-
 }  // namespace safety_ui
 
 namespace safety_ui {

@@ -32,10 +32,6 @@ namespace safety_ui {
 // through the serial window and shows the differences.
 void compareWithRadio(QWidget* parent);
 
-// File > Open Backup...: the ordinary File Open, its dialog starting in the backup folder.
-// True when a backup was loaded.
-bool openBackup();
-
 }  // namespace safety_ui
 
 #include <functional>

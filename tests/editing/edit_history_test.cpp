@@ -50,14 +50,14 @@ private slots:
         QCOMPARE(history.undoText(true), QStringLiteral("second"));
         QCOMPARE(history.undoText(false), QStringLiteral("中second"));
 
-        QCOMPARE(history.undo(), imageWith(1));
+        QCOMPARE(history.undo().image, imageWith(1));
         QCOMPARE(history.undoText(true), QStringLiteral("first"));
         QCOMPARE(history.redoText(true), QStringLiteral("second"));
-        QCOMPARE(history.undo(), imageWith(0));
+        QCOMPARE(history.undo().image, imageWith(0));
         QVERIFY(!history.canUndo());
         QVERIFY(!history.isModified());  // back where the image was clean
-        QCOMPARE(history.redo(), imageWith(1));
-        QCOMPARE(history.redo(), imageWith(2));
+        QCOMPARE(history.redo().image, imageWith(1));
+        QCOMPARE(history.redo().image, imageWith(2));
         QVERIFY(!history.canRedo());
     }
 
@@ -78,8 +78,8 @@ private slots:
         history.record(edit("c", 1), imageWith(3));
         QVERIFY(!history.canRedo());
         QCOMPARE(history.stepCount(), 2);
-        QCOMPARE(history.undo(), imageWith(1));
-        QCOMPARE(history.undo(), imageWith(0));
+        QCOMPARE(history.undo().image, imageWith(1));
+        QCOMPARE(history.undo().image, imageWith(0));
     }
 
     void cleanStateFollowsSaves() {
@@ -142,7 +142,7 @@ private slots:
             QVERIFY(bench.reported.isEmpty());
         }
         QCOMPARE(bench.reported, QStringList{QStringLiteral("outer")});
-        QCOMPARE(bench.history.undo(), imageWith(0));
+        QCOMPARE(bench.history.undo().image, imageWith(0));
     }
 };
 KORVA_TEST(EditHistoryTest);

@@ -121,6 +121,46 @@ private slots:
         QCOMPARE(globalState().RadioImage[kMarkedByte], uint8_t(0x34));
     }
 
+    // A value still being typed in a cell is committed before a recent file or a dropped
+    // file is opened: the cover question warns of it, and Cancel keeps it in the image.
+    void typedCellIsCommittedBeforeOpening_data() {
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("recent file") << false;
+        QTest::newRow("drop") << true;
+    }
+    void typedCellIsCommittedBeforeOpening() {
+        QFETCH(bool, dropped);
+        EditingFixture f;
+        QVERIFY(f.start());
+        QVERIFY(f.writeDataFile(QStringLiteral("other.rdat"), kMarkedByte, 0x34));
+        const QString other = f.path(QStringLiteral("other.rdat"));
+        f.doubles.settings.values.insert(QStringLiteral("RecentFiles"), other);
+        QVERIFY(!f.window->imageModified());
+
+        f.clickCell(1, FormChannelInformation::kColRx);
+        f.type(QStringLiteral("433.125"));  // not committed with Enter
+        f.doubles.messages.answers = {BoxAnswer::Cancel};
+        if (dropped) {
+            bool accepted = false;
+            drop(f, {QUrl::fromLocalFile(other)}, &accepted);
+            QVERIFY(accepted);
+            QTRY_COMPARE(f.doubles.messages.shown.size(), 1);
+        } else {
+            RecentFilesMenu* menu = recentMenu(f);
+            menu->rebuild();
+            menu->findChild<QAction*>(QStringLiteral("MenuRecentFile1"))->trigger();
+        }
+
+        QCOMPARE(f.doubles.messages.texts(),
+                 QStringList{QStringLiteral("Do you want to cover current data?\n"
+                                            "Unsaved changes will be lost.")});
+        QCOMPARE(f.grid()->cellText(1, FormChannelInformation::kColRx),
+                 QStringLiteral("433.12500"));
+        QVERIFY(f.window->imageModified());
+        QVERIFY(f.title().endsWith(QLatin1String("[FileName:new.rdat*]")));
+        QVERIFY(f.command("MenuUndo")->isEnabled());
+    }
+
     void recentFilesOrderAndLimit() {
         EditingFixture f;
         QVERIFY(f.start());

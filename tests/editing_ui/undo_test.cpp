@@ -7,9 +7,11 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include "channels/channel_records.h"
 #include "channels/ui/form_channel_edit.h"
 #include "editing_fixture.h"
 #include "functions/function_setup.h"
+#include "safety/ui/form_compare.h"
 #include "support/test_registry.h"
 
 namespace {
@@ -22,7 +24,34 @@ struct EditCase {
     std::function<void(EditingFixture&)> edit;   // the step under test
     const char* description;
     std::function<QString(EditingFixture&)> shown;  // what a window shows of the change
+    // What is in force with the image besides it (limits, flags): Undo brings back what was
+    // in force before the step, Redo what was in force after it. Optional.
+    std::function<QString(EditingFixture&)> inForce = nullptr;
+    // Checks after Undo and after Redo. Optional.
+    std::function<bool(EditingFixture&)> afterUndo = nullptr;
+    std::function<bool(EditingFixture&)> afterRedo = nullptr;
 };
+
+// The radio of a row that reads one; ends with the row.
+std::unique_ptr<SimulatedRadio> rowRadio;
+
+// A UHF 400-480 MHz image with the band extension option on (upper 520 after a read).
+ImageBytes extendedImage() {
+    ImageBytes image{};
+    image.fill(0xFF);
+    const auto record = modelRecord(false, 147);
+    std::copy(record.begin(), record.end(), image.begin() + image::kModelRecord);
+    image[option::kBandExtension] = 1;
+    return image;
+}
+
+// The band of the title ("UHF: 400 - 520") and whether the special code is allowed.
+QString limitsInForce(EditingFixture& f) {
+    const QString title = f.title();
+    const int from = int(title.indexOf(QLatin1Char('[')));
+    return title.mid(from, title.indexOf(QLatin1String("MHz]")) - from) +
+           (globalState().SpecialCodeAllowed ? QStringLiteral(" special") : QString());
+}
 
 template <typename T>
 T* child(const EditingFixture& f, const char* name) {
@@ -36,6 +65,49 @@ void choose(QComboBox* box, int index) {
 
 void withChannel1(EditingFixture& f) {
     f.enterFrequency(1, Col::kColRx, QStringLiteral("410.125"));
+}
+
+void readExtendedRadio(EditingFixture& f) {
+    rowRadio = std::make_unique<SimulatedRadio>();
+    QVERIFY2(rowRadio->start(f, extendedImage()), qPrintable(rowRadio->sim.error()));
+    QVERIFY(f.readFromRadio());
+    QVERIFY2(f.title().contains(QLatin1String("400 - 520 MHz]")), qPrintable(f.title()));
+}
+
+// Channel 1 with the special CDCSS code, made as an edit of its own.
+void withSpecialCodeOnChannel1(EditingFixture& f) {
+    withChannel1(f);
+    const ImageEditScope step(QStringLiteral("Special code"), QStringLiteral("Special code"));
+    ChannelRecord(globalState().RadioImage, 0).setSpecialCode(true);
+}
+
+// Load Radio Data of a radio without the special code, holding channel 2 besides.
+void loadRadioWithoutSpecialCode(EditingFixture& f) {
+    ImageBytes radio = globalState().RadioImage;
+    StoreFrequencyText(radio, ChannelRecordOffset(1), QStringLiteral("455.00000"),
+                       QStringLiteral("."));
+    FormCompare compare(radio, false, f.window.get());
+    compare.loadRadioData();
+}
+
+// Opening the channel editor on channel 1 changes nothing in the image.
+bool editorChangesNothing(EditingFixture& f) {
+    const ImageBytes before = globalState().RadioImage;
+    f.clickCell(1, Col::kColRx);
+    f.key(Qt::Key_Escape);
+    FormChannelEdit::open();
+    QTest::qWait(20);
+    FormChannelEdit::commitPendingEdits();
+    const bool same = globalState().RadioImage == before;
+    delete FormChannelEdit::instance();
+    return same;
+}
+
+// A transmit frequency of 500 MHz is taken as typed (the band extension is in force).
+bool transmit500Accepted(EditingFixture& f) {
+    f.enterFrequency(1, Col::kColTx, QStringLiteral("500"));
+    f.key(Qt::Key_Escape);
+    return f.grid()->cellText(1, Col::kColTx) == QLatin1String("500.00000");
 }
 
 FormChannelEdit* openEditor(EditingFixture& f) {
@@ -156,7 +228,16 @@ const std::vector<EditCase>& editCases() {
          "Model change",
          [](EditingFixture& f) {
              return child<QLabel>(f, "Panel1")->text() + '|' + f.grid()->cellText(1, Col::kColRx);
-         }},
+         },
+         limitsInForce},
+        {"after a read with the band extension", readExtendedRadio, withChannel1,
+         "Channel 1 receive frequency",
+         [](EditingFixture& f) { return f.grid()->cellText(1, Col::kColRx); }, limitsInForce,
+         nullptr, transmit500Accepted},
+        {"Load Radio Data without the special code", withSpecialCodeOnChannel1,
+         loadRadioWithoutSpecialCode, "Load Radio Data",
+         [](EditingFixture& f) { return f.grid()->cellText(2, Col::kColRx); }, limitsInForce,
+         editorChangesNothing},
     };
     return cases;
 }
@@ -166,7 +247,10 @@ const std::vector<EditCase>& editCases() {
 class UndoTest : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { delete FormChannelEdit::instance(); }
+    void cleanup() {
+        delete FormChannelEdit::instance();
+        rowRadio.reset();
+    }
 
     void everyEditIsOneStep_data() {
         QTest::addColumn<int>("index");
@@ -183,14 +267,17 @@ private slots:
         QVERIFY(!undo->isEnabled());
         QVERIFY(!redo->isEnabled());
         if (c.setup) c.setup(f);
+        if (QTest::currentTestFailed()) return;
 
         const ImageBytes before = globalState().RadioImage;
         const QString shownBefore = c.shown(f);
+        const QString inForceBefore = c.inForce ? c.inForce(f) : QString();
         const int steps = f.window->editHistory().stepCount();
         c.edit(f);
         QTRY_COMPARE(f.window->editHistory().stepCount(), steps + 1);
         const ImageBytes after = globalState().RadioImage;
         const QString shownAfter = c.shown(f);
+        const QString inForceAfter = c.inForce ? c.inForce(f) : QString();
         QVERIFY(after != before);
         QVERIFY(shownAfter != shownBefore);
         QCOMPARE(undo->text(), QStringLiteral("&Undo ") + QLatin1String(c.description));
@@ -200,13 +287,17 @@ private slots:
         undo->trigger();
         QVERIFY(globalState().RadioImage == before);
         QCOMPARE(c.shown(f), shownBefore);
+        if (c.inForce) QCOMPARE(c.inForce(f), inForceBefore);
+        if (c.afterUndo) QVERIFY(c.afterUndo(f));
         QCOMPARE(redo->text(), QStringLiteral("&Redo ") + QLatin1String(c.description));
         QVERIFY(redo->isEnabled());
 
         redo->trigger();
         QVERIFY(globalState().RadioImage == after);
         QCOMPARE(c.shown(f), shownAfter);
+        if (c.inForce) QCOMPARE(c.inForce(f), inForceAfter);
         QVERIFY(!redo->isEnabled());
+        if (c.afterRedo) QVERIFY(c.afterRedo(f));
     }
 
     // Windows of other folders (an import, a paste) change the image and report the change

@@ -112,9 +112,10 @@ private slots:
         QCOMPARE(globalState().RadioImage[image::kModelByte], image::kModelVhf);
         QCOMPARE(globalState().RadioImage[option::kTimeOutTimer], uint8_t(12));
         QVERIFY(!globalState().TransferIsRead);
+        // What was read is in no file yet: the name stays, marked as modified.
         QTRY_COMPARE_WITH_TIMEOUT(
             window.windowTitle(),
-            QStringLiteral("KORVA-77[VHF: 136 - 174 MHz] [FileName:new.rdat]"), 1000);
+            QStringLiteral("KORVA-77[VHF: 136 - 174 MHz] [FileName:new.rdat*]"), 1000);
         QCOMPARE(window.findChild<QLabel*>(QStringLiteral("Panel1"))->text(),
                  QStringLiteral("VHF[136-174 MHz]"));
         QCOMPARE(window.mdiArea()->subWindowList().size(), 2);  // the pages stay open
