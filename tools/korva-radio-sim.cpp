@@ -736,12 +736,16 @@ public:
             }
             return true;
         }
-        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        QByteArray bytes;
         for (const Memory& memory : memories_)
-            file.write(reinterpret_cast<const char*>(memory.data()), 1024);
-        file.close();
-        if (!file) std::fprintf(stderr, "korva-radio-sim: cannot write %s\n", path.c_str());
-        return bool(file);
+            bytes.append(reinterpret_cast<const char*>(memory.data()), 1024);
+        QString reason;
+        if (!files::writeWholeFile(QString::fromStdString(path), bytes, reason)) {
+            std::fprintf(stderr, "korva-radio-sim: cannot write %s: %s\n", path.c_str(),
+                         qPrintable(reason));
+            return false;
+        }
+        return true;
     }
 
 private:
