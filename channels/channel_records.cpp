@@ -197,11 +197,19 @@ QString CheckFrequencyEntry(const QString& text, int upperMHz, NumberReading rea
         edge = upperMHz;
     else
         return textStoringAs(text, *mhz, separator);
-    platform::messages().show(title,
-                              state.EnglishMode ? QStringLiteral("Frequency is out of range!")
-                                                : QStringLiteral("频率超出范围！"),
-                              BoxIcon::Warning, BoxButtons::Ok);
-    return bandEdgeText(edge, separator);
+    // The second line gives the limits in force and what is stored instead.
+    const QString stored = bandEdgeText(edge, separator);
+    platform::messages().show(
+        title,
+        pick(state, "Frequency is out of range!", "频率超出范围！") + QLatin1Char('\n') +
+            (state.EnglishMode
+                 ? QStringLiteral("The limits are %1-%2 MHz; %3 MHz is stored instead.")
+                 : QStringLiteral("范围为 %1-%2 MHz，改为存入 %3 MHz。"))
+                .arg(state.BandLowerMHz)
+                .arg(upperMHz)
+                .arg(stored),
+        BoxIcon::Warning, BoxButtons::Ok);
+    return stored;
 }
 
 // ---- Record edits -----------------------------------------------------------------------

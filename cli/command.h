@@ -64,5 +64,6 @@ CommandDefinition verifyCommand();
 CommandDefinition infoCommand();
 CommandDefinition exportCommand();
 CommandDefinition importCommand();
+CommandDefinition diffCommand();
 
 }  // namespace cli

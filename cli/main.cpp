@@ -203,7 +203,7 @@ int dispatch(const QStringList& arguments, const QElapsedTimer& clock) {
 
 QList<CommandDefinition> commandDefinitions() {
     return {portsCommand(), readCommand(),   writeCommand(), verifyCommand(),
-            infoCommand(),  exportCommand(), importCommand()};
+            infoCommand(),  exportCommand(), importCommand(), diffCommand()};
 }
 
 }  // namespace cli

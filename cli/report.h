@@ -13,6 +13,7 @@ enum ExitStatus : int {
                        // verify mismatch, port not usable, refused import rows
     kUsageError = 2,   // the command line is wrong
     kFileError = 3,    // a file is missing, unreadable, foreign, short or unwritable
+    kDifferent = 4,    // diff: the two files hold different data
 };
 // A transfer ended by a signal exits with 128 + the signal's number (130 SIGINT, 143 SIGTERM).
 constexpr int kSignalStatusBase = 128;

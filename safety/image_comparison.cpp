@@ -34,9 +34,14 @@ QString onOff(bool english, bool on) {
 }
 
 // "Receive: radio 462.55000, current 462.57500"
-QString sides(bool english, const QString& label, const QString& radio, const QString& current) {
-    return english ? QStringLiteral("%1: radio %2, current %3").arg(label, radio, current)
-                   : QStringLiteral("%1：对讲机 %2，当前 %3").arg(label, radio, current);
+QString sides(const safety::ComparedSides& names, bool english, const QString& label,
+              const QString& radio, const QString& current) {
+    return english ? QStringLiteral("%1: %2 %3, %4 %5")
+                         .arg(label, QLatin1String(names.otherEnglish), radio,
+                              QLatin1String(names.currentEnglish), current)
+                   : QStringLiteral("%1：%2 %3，%4 %5")
+                         .arg(label, QString::fromUtf8(names.otherChinese), radio,
+                              QString::fromUtf8(names.currentChinese), current);
 }
 
 QString joinFields(bool english, const QStringList& fields) {
@@ -166,14 +171,15 @@ const std::vector<Setting>& keySettings() {
 
 // The settings whose bits differ, as "label: radio x, current y" parts.
 QStringList settingDifferences(const std::vector<Setting>& settings, const ImageBytes& radio,
-                               const ImageBytes& current, bool english, Covered& covered) {
+                               const ImageBytes& current, bool english, Covered& covered,
+                               const safety::ComparedSides& names) {
     QStringList parts;
     for (const Setting& setting : settings) {
         bool differs = ((radio[setting.offset] ^ current[setting.offset]) & setting.mask) != 0;
         if (setting.secondOffset >= 0)
             differs = differs || radio[setting.secondOffset] != current[setting.secondOffset];
         if (!differs) continue;
-        parts << sides(english, inLanguage(english, setting.english, setting.chinese),
+        parts << sides(names, english, inLanguage(english, setting.english, setting.chinese),
                        setting.text(radio, english), setting.text(current, english));
         covered[setting.offset] |= setting.mask;
         if (setting.secondOffset >= 0) covered[setting.secondOffset] = 0xFF;
@@ -184,7 +190,8 @@ QStringList settingDifferences(const std::vector<Setting>& settings, const Image
 // One channel's differing fields; bits explained are marked covered.
 // The images are copies: the record views only read them.
 QString channelLine(int c, ImageBytes& radio, ImageBytes& current, bool english,
-                    const QString& separator, Covered& covered) {
+                    const QString& separator, Covered& covered,
+                    const safety::ComparedSides& names) {
     const ChannelRecord a(radio, c);
     const ChannelRecord b(current, c);
     const int base = ChannelRecordOffset(c);
@@ -200,7 +207,7 @@ QString channelLine(int c, ImageBytes& radio, ImageBytes& current, bool english,
     auto field = [&](const char* en, const char* zh, const QString& ra, const QString& cu, int byte,
                      uint8_t mask) {
         if (ra == cu) return;
-        parts << sides(english, inLanguage(english, en, zh), ra, cu);
+        parts << sides(names, english, inLanguage(english, en, zh), ra, cu);
         covered[base + byte] |= mask;
     };
 
@@ -240,7 +247,7 @@ QString channelLine(int c, ImageBytes& radio, ImageBytes& current, bool english,
     field("Power", "功率", power(a.highPower()), power(b.highPower()), record::kOptions,
           1u << record::kHighPowerBit);
     if (a.scanAdd() != b.scanAdd()) {
-        parts << sides(english, inLanguage(english, "Scan", "扫描"), onOff(english, a.scanAdd()),
+        parts << sides(names, english, inLanguage(english, "Scan", "扫描"), onOff(english, a.scanAdd()),
                        onOff(english, b.scanAdd()));
         covered[scan.byteOffset] |= scanMask;
     }
@@ -279,7 +286,7 @@ QString channelLine(int c, ImageBytes& radio, ImageBytes& current, bool english,
 
 // Runs of bytes whose differences no line explained.
 QStringList otherBytes(const ImageBytes& radio, const ImageBytes& current, bool english,
-                       const Covered& covered) {
+                       const Covered& covered, const safety::ComparedSides& names) {
     auto left = [&](int i) { return ((radio[i] ^ current[i]) & ~covered[i]) != 0; };
     QStringList lines;
     for (int i = 0; i < image::kSize;) {
@@ -303,9 +310,7 @@ QStringList otherBytes(const ImageBytes& radio, const ImageBytes& current, bool 
                                   ? inLanguage(english, "Byte %1", "字节 %1").arg(hexAddress(i))
                                   : inLanguage(english, "Bytes %1-%2", "字节 %1-%2")
                                         .arg(hexAddress(i), hexAddress(end));
-        lines << (english ? QStringLiteral("%1: radio %2, current %3")
-                          : QStringLiteral("%1：对讲机 %2，当前 %3"))
-                     .arg(where, r.join(QLatin1Char(' ')), c.join(QLatin1Char(' ')));
+        lines << sides(names, english, where, r.join(QLatin1Char(' ')), c.join(QLatin1Char(' ')));
         i = end + 1;
     }
     return lines;
@@ -314,7 +319,7 @@ QStringList otherBytes(const ImageBytes& radio, const ImageBytes& current, bool 
 }  // namespace
 
 QStringList compareImages(const ImageBytes& radio, const ImageBytes& current, bool english,
-                          const QString& decimalSeparator) {
+                          const QString& decimalSeparator, const ComparedSides& names) {
     Covered covered{};
     QStringList lines;
 
@@ -323,7 +328,7 @@ QStringList compareImages(const ImageBytes& radio, const ImageBytes& current, bo
         modelDiffers =
             modelDiffers || radio[image::kModelRecord + k] != current[image::kModelRecord + k];
     if (modelDiffers) {
-        lines << sides(english, inLanguage(english, "Model/band", "机型/频段"),
+        lines << sides(names, english, inLanguage(english, "Model/band", "机型/频段"),
                        modelText(radio, english), modelText(current, english));
         for (int k = 0; k < image::kModelRecordSize; ++k) covered[image::kModelRecord + k] = 0xFF;
     }
@@ -332,14 +337,14 @@ QStringList compareImages(const ImageBytes& radio, const ImageBytes& current, bo
     ImageBytes currentCopy = current;
     for (int c = 0; c < image::kChannelCount; ++c) {
         const QString line =
-            channelLine(c, radioCopy, currentCopy, english, decimalSeparator, covered);
+            channelLine(c, radioCopy, currentCopy, english, decimalSeparator, covered, names);
         if (!line.isEmpty()) lines << line;
     }
 
     for (const QString& part :
-         settingDifferences(functionSettings(), radio, current, english, covered))
+         settingDifferences(functionSettings(), radio, current, english, covered, names))
         lines << prefixed(english, inLanguage(english, "Function setup", "功能设定"), part);
-    for (const QString& part : settingDifferences(keySettings(), radio, current, english, covered))
+    for (const QString& part : settingDifferences(keySettings(), radio, current, english, covered, names))
         lines << prefixed(english, inLanguage(english, "Key setting", "键设定"), part);
 
     bool passwordDiffers = false;
@@ -347,12 +352,12 @@ QStringList compareImages(const ImageBytes& radio, const ImageBytes& current, bo
         passwordDiffers =
             passwordDiffers || radio[image::kPassword + k] != current[image::kPassword + k];
     if (passwordDiffers) {
-        lines << sides(english, inLanguage(english, "Programming password", "编程密码"),
+        lines << sides(names, english, inLanguage(english, "Programming password", "编程密码"),
                        passwordText(radio, english), passwordText(current, english));
         for (int k = 0; k < image::kPasswordSize; ++k) covered[image::kPassword + k] = 0xFF;
     }
 
-    lines << otherBytes(radio, current, english, covered);
+    lines << otherBytes(radio, current, english, covered, names);
     return lines;
 }
 

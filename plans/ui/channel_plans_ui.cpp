@@ -25,6 +25,16 @@
 
 namespace channel_plans {
 
+// Ctrl+C and Ctrl+V: the in-place editors of the pages keep them for their own text.
+const MenuCommand kCopyChannelsCommand = {"MenuCopyChannels", "C&opy Channels", "复制信道(&O)",
+                                          QKeySequence::Copy};
+const MenuCommand kPasteChannelsCommand = {"MenuPasteChannels", "&Paste Channels",
+                                           "粘贴信道(&P)", QKeySequence::Paste};
+
+}  // namespace channel_plans
+
+namespace channel_plans {
+
 namespace {
 
 // Larger texts are not channel plans; reading them whole would only stall the window.
@@ -68,6 +78,10 @@ void previewAndApply(const ImportPlan& plan, FormImportPreview::Kind kind) {
         workbench().imageEdited({QStringLiteral("Paste Channels"), QStringLiteral("粘贴信道"), before});
     workbench().AnalyseChannelInformation();
     state.ChannelEditStale = true;
+    const int taken = plan.takenCount();
+    workbench().showStatus(kind == FormImportPreview::Kind::Import
+                               ? pick("Imported %1 channels", "已导入 %1 个信道").arg(taken)
+                               : pick("Pasted %1 channels", "已粘贴 %1 个信道").arg(taken));
 }
 
 }  // namespace
@@ -135,7 +149,10 @@ void exportChannels() {
     if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
         showError(QStringLiteral("Cannot write %1:\n%2").arg(choice.path, file.errorString()),
                   QStringLiteral("无法写入 %1：\n%2").arg(choice.path, file.errorString()));
+        return;
     }
+    workbench().showStatus(pick("Exported the channels to %1", "信道已导出到 %1")
+                               .arg(QFileInfo(choice.path).fileName()));
 }
 
 void copyChannels(const QList<int>& channels) {
@@ -313,9 +330,13 @@ void exportPdf() {
                                                QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
     if (choice.cancelled()) return;
     QString reason;
-    if (!writeSheetPdf(choice.path, &reason))
+    if (!writeSheetPdf(choice.path, &reason)) {
         showError(QStringLiteral("Cannot write %1:\n%2").arg(choice.path, reason),
                   QStringLiteral("无法写入 %1：\n%2").arg(choice.path, reason));
+        return;
+    }
+    workbench().showStatus(pick("Exported the channel sheet to %1", "信道表已导出到 %1")
+                               .arg(QFileInfo(choice.path).fileName()));
 }
 
 }  // namespace channel_plans
