@@ -188,10 +188,9 @@ BoxAnswer RadioSession::show(const QString&, const QString& text, BoxIcon, BoxBu
             return BoxAnswer::Ok;
         case BoxButtons::RetryCancel: {
             ++questions_;
-            // A failed port says so on the question's second line.
-            const int detail = text.indexOf(QLatin1Char('\n'));
-            if (detail >= 0)
-                reason_ = pick("the port failed: %1", "端口故障：%1").arg(text.mid(detail + 1));
+            // A failed port is named by the link while it asks.
+            if (!link_->portFailure().isEmpty())
+                reason_ = pick("the port failed: %1", "端口故障：%1").arg(link_->portFailure());
             else
                 reason_ = whereItStopped();
             if (questions_ < setup_.timeoutRounds) {

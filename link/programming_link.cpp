@@ -187,13 +187,19 @@ void ProgrammingLink::wrongReply() {
 void ProgrammingLink::askCheckConnection(const QString& detail) {
     timer_.stop();
     promptOpen_ = true;
+    portFailure_ = detail;
     QString text = pick("Check connection!Retry or cancel?", "检测连接！重试或取消？");
     // The second line names the port and its device (and why it failed, when it did) and
     // what to check.
     const QString port = portDisplayName(global_.ComPortNumber, port_.devicePath());
-    text += QLatin1Char('\n') + (detail.isEmpty() ? port : detail) +
-            pick(global_, ": the radio must be switched on and the cable seated in it and in the computer.",
-                 "：对讲机须已开机，写频线两端须插好。");
+    text += QLatin1Char('\n') +
+            (detail.isEmpty()
+                 ? port + pick(": the radio must be switched on and the cable seated in it and "
+                               "in the computer.",
+                               "：对讲机须已开机，写频线两端须插好。")
+                 : detail + pick(". The radio must be switched on and the cable seated in it "
+                                 "and in the computer.",
+                                 "。对讲机须已开机，写频线两端须插好。"));
     const BoxAnswer answer = platform::messages().show(QString::fromLatin1(kAppTitle), text,
                                                        BoxIcon::Error, BoxButtons::RetryCancel);
     promptOpen_ = false;

@@ -290,7 +290,8 @@ void MDIFormMain::createMenus() {
     MenuEdit->addSeparator();
     FormChannelInformation::addGridCommands(MenuEdit, [this] { return channelPage(); });
 
-    safety_ui::addVerifyMenuItem(MenuSetting, "MenuVerify");
+    setMenuCommandTexts(safety_ui::addVerifyMenuItem(MenuSetting, "MenuVerify"),
+                        {"MenuVerify", "&Verify After Write", "写频后校验(&V)"});
 
     for (QAction* toggle : {MenuTree, MenuToolBar, MenuStatus}) {
         toggle->setCheckable(true);

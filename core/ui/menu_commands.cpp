@@ -21,10 +21,11 @@ QAction* addMenuCommand(QMenu* menu, const MenuCommand& command, std::function<v
     auto* action = new QAction(menu);
     action->setObjectName(QLatin1String(command.name));
     setMenuCommandTexts(action, command);
-    if (!command.shortcut.isEmpty()) {
+    if (command.standardKey != QKeySequence::UnknownKey)
+        action->setShortcuts(command.standardKey);
+    else if (!command.shortcut.isEmpty())
         action->setShortcut(command.shortcut);
-        action->setShortcutContext(command.keyContext);
-    }
+    action->setShortcutContext(command.keyContext);
     menu->addAction(action);
     if (handler) QObject::connect(action, &QAction::triggered, menu, [handler] { handler(); });
     return action;

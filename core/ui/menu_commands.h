@@ -18,6 +18,8 @@ struct MenuCommand {
     // Where the key works. A key that a window handles itself (the channel grid's keys)
     // is only shown: Qt::WidgetShortcut keeps it to the open menu.
     Qt::ShortcutContext keyContext = Qt::WindowShortcut;
+    // A key of the platform (Copy, Paste) in place of shortcut, with all its bindings.
+    QKeySequence::StandardKey standardKey = QKeySequence::UnknownKey;
 };
 
 // Appends the command to the menu (a separator for a row without a name). The action

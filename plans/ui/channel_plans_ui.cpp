@@ -27,9 +27,10 @@ namespace channel_plans {
 
 // Ctrl+C and Ctrl+V: the in-place editors of the pages keep them for their own text.
 const MenuCommand kCopyChannelsCommand = {"MenuCopyChannels", "C&opy Channels", "复制信道(&O)",
-                                          QKeySequence::Copy};
+                                          {}, Qt::WindowShortcut, QKeySequence::Copy};
 const MenuCommand kPasteChannelsCommand = {"MenuPasteChannels", "&Paste Channels",
-                                           "粘贴信道(&P)", QKeySequence::Paste};
+                                           "粘贴信道(&P)", {}, Qt::WindowShortcut,
+                                           QKeySequence::Paste};
 
 }  // namespace channel_plans
 

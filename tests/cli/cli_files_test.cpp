@@ -433,7 +433,7 @@ private slots:
         QTest::addColumn<QStringList>("offered");
         QTest::newRow("commands") << QStringLiteral("korva77-cli ")
                                   << QStringList{"ports", "read",   "write", "verify",
-                                                 "info",  "export", "import"};
+                                                 "info",  "export", "import", "diff"};
         QTest::newRow("a command begun")
             << QStringLiteral("korva77-cli ver") << QStringList{"verify"};
         QTest::newRow("options of write")

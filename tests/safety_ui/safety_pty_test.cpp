@@ -174,7 +174,7 @@ private slots:
             << QStringList{"--corrupt", "3A"} << true
             << QStringList{
                    "Write verify failed: the radio holds other data than were written "
-                   "in:\nChannel 3"};
+                   "in:\nChannel 3\nWrite again; if it fails again, try another cable."};
         QTest::newRow("on: silent after the write")
             << QStringList{"--silent-after", "1"} << true
             << QStringList{
