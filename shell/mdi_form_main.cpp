@@ -637,9 +637,21 @@ QMdiSubWindow* MDIFormMain::addFrame(QWidget* child) {
     return frame;
 }
 
-// Child windows that are not pages (the channel editor) live in the MDI area as well.
+// Child windows that are not pages (the channel editor) live in the MDI area as well,
+// wholly inside it: beside the channel page when there is room, otherwise over it at the
+// right-hand edge.
 bool MDIFormMain::addChildWindow(QWidget* window) {
-    addFrame(window);
+    QMdiSubWindow* frame = addFrame(window);
+    const QSize area = mdiArea_->viewport()->size();
+    if (area.isEmpty()) return true;
+    const QSize size = frame->size().boundedTo(area).expandedTo(frame->minimumSizeHint());
+    QPoint at(qMax(0, area.width() - size.width()), 0);
+    if (QMdiSubWindow* page = frameOf(page_id::kChannelInformation)) {
+        const QRect beside = page->geometry();
+        if (beside.right() + 1 + size.width() <= area.width())
+            at = QPoint(beside.right() + 1, qBound(0, beside.top(), qMax(0, area.height() - size.height())));
+    }
+    frame->setGeometry(QRect(at, size));
     return true;
 }
 

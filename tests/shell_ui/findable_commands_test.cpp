@@ -3,13 +3,17 @@
 // File > Compare With File..., and what the status bar says after a command.
 #include <QLabel>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTextBrowser>
 #include <QTest>
 
 #include "channels/channel_records.h"
+#include "channels/ui/form_channel_edit.h"
 #include "channels/ui/form_channel_information.h"
 #include "core/data_files.h"
 #include "safety/ui/form_compare.h"
@@ -152,6 +156,48 @@ private slots:
         QCOMPARE(box.value(0), QStringLiteral("Error file！"));
         QVERIFY2(box.value(1).startsWith(foreign + QStringLiteral(": It is not a data file")),
                  qPrintable(box.value(1)));
+    }
+
+    // At the default window size the channel editor opens wholly inside the work area, in
+    // both languages, with no scroll bars and its buttons whole.
+    void channelEditFitsTheWorkArea_data() {
+        QTest::addColumn<bool>("english");
+        QTest::newRow("English") << true;
+        QTest::newRow("Chinese") << false;
+    }
+    void channelEditFitsTheWorkArea() {
+        QFETCH(bool, english);
+        MainWindowFixture fixture({{QStringLiteral("Language"),
+                                    english ? QStringLiteral("True") : QStringLiteral("False")}});
+        QVERIFY(fixture.start());
+        MDIFormMain& window = *fixture.window;
+        // The default size (the test screen is smaller), with the channel page opened in it.
+        window.closeAllChildren();
+        window.resize(1000, 700);
+        QTest::qWait(50);
+        window.openPage(1000);
+        QTRY_VERIFY(!window.mdiArea()->horizontalScrollBar()->isVisible());
+        FormChannelEdit::open();
+        QWidget* editor = window.findChild<QWidget*>(QStringLiteral("FormChannelEdit"));
+        QVERIFY(editor);
+        QTRY_VERIFY(editor->isVisible());
+        auto* frame = qobject_cast<QMdiSubWindow*>(editor->parentWidget());
+        QVERIFY(frame);
+        const QRect area = window.mdiArea()->viewport()->rect();
+        QVERIFY2(area.contains(frame->geometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                                .arg(frame->x()).arg(frame->y()).arg(frame->width())
+                                .arg(frame->height()).arg(area.width()).arg(area.height())));
+        QTRY_VERIFY(!window.mdiArea()->horizontalScrollBar()->isVisible());
+        QTRY_VERIFY(!window.mdiArea()->verticalScrollBar()->isVisible());
+        QVERIFY(area.contains(frame->geometry()));
+        const auto buttons = editor->findChildren<QPushButton*>();
+        for (QPushButton* button : buttons) {
+            if (!button->isVisible()) continue;
+            QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
+            const QRect inFrame(button->mapTo(frame, QPoint(0, 0)), button->size());
+            QVERIFY2(frame->rect().contains(inFrame), qPrintable(button->text()));
+        }
     }
 
     // "The radio holds the same data.": nothing to load.
