@@ -38,9 +38,6 @@ namespace channel_plans {
 
 namespace {
 
-// Larger texts are not channel plans; reading them whole would only stall the window.
-constexpr qint64 kLargestPlanBytes = 4 * 1024 * 1024;
-
 // The plan file chosen last in this run; the next import starts there.
 QString& lastPlanPath() {
     static QString path;
