@@ -314,3 +314,20 @@ QString CommitTransmitFrequency(GlobalState& state, int c, const QString& text,
                        state.DecimalSeparator);
     return ShownFrequencyText(state.RadioImage, field, state.DecimalSeparator);
 }
+
+QStringList ChannelRowTexts(const ImageBytes& image, int c, bool english,
+                            const QString& separator) {
+    if (!IsChannelIndex(c)) return {};
+    const int offset = ChannelRecordOffset(c);
+    const QString receive = ShownFrequencyText(image, offset + record::kRxFrequency, separator);
+    if (receive.isEmpty()) return {};
+    ImageBytes copy = image;  // the record view reads only
+    const ChannelRecord channel(copy, c);
+    return {receive,
+            ShownFrequencyText(image, offset + record::kTxFrequency, separator),
+            ToneTextFromWord(channel.decodeTone(), english, separator),
+            ToneTextFromWord(channel.encodeTone(), english, separator),
+            powerList(english).value(channel.highPower() ? 1 : 0),
+            scanAddList(english).value(channel.scanAdd() ? 0 : 1),
+            spacingList(english, separator).value(channel.wideSpacing() ? 1 : 0)};
+}

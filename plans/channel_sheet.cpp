@@ -6,14 +6,6 @@
 #include "functions/key_assignment.h"
 #include "plans/channel_csv.h"
 
-namespace {
-
-QString onOff(bool english, bool on) {
-    return on ? pick(english, "On", "开") : pick(english, "Off", "关");
-}
-
-}  // namespace
-
 ChannelSheet channelSheet(const GlobalState& state, bool english, const QDateTime& when) {
     ChannelSheet sheet;
     const QString& sep = state.DecimalSeparator;
@@ -40,7 +32,7 @@ ChannelSheet channelSheet(const GlobalState& state, bool english, const QDateTim
         QStringList row{QString::number(n)};
         const std::optional<ChannelSettings> settings = readChannelSettings(state.RadioImage, n);
         if (settings) {
-            row << rowTexts(*settings, english, sep);
+            row << ChannelRowTexts(state.RadioImage, n - 1, english, sep);
             sheet.more << moreText(*settings, english);
         } else {
             for (int k = 1; k < sheet.columns.size(); ++k) row << QString();
@@ -49,24 +41,9 @@ ChannelSheet channelSheet(const GlobalState& state, bool english, const QDateTim
         sheet.rows << row;
     }
 
-    // The functions as the function-setup page shows them; its corrections of out-of-range
-    // values are made on a copy, the image itself is not touched.
-    ImageBytes copy = state.RadioImage;
-    const OptionView view = analyseOption(copy);
     sheet.functionsTitle = pick(english, "Function Setup", "功能设定");
-    sheet.functions << qMakePair(pick(english, "Time Out Timer(TOT)[s]", "超时定时器(TOT)[秒]"),
-                                 timeOutTimerEntries(english).value(view.timeOutTimer))
-                    << qMakePair(pick(english, "TOT Warning Time[s]", "超时定时器预警[秒]"),
-                                 timeOutWarningEntries(english).value(view.timeOutWarning))
-                    << qMakePair(pick(english, "Squelch Level", "静噪等级"),
-                                 squelchLevelEntries().value(view.squelchLevel))
-                    << qMakePair(pick(english, "Voice Prompt", "提示音"),
-                                 voicePromptEntries(english).value(view.voicePrompt))
-                    << qMakePair(pick(english, "Battry Save", "省电"), onOff(english, view.batterySave))
-                    << qMakePair(pick(english, "Scramble Enable", "扰频激活"), onOff(english, view.scramble))
-                    << qMakePair(pick(english, "Beep Enable", "哔音使能"), onOff(english, view.beep))
-                    << qMakePair(pick(english, "Roger", "发射结束提示音"), onOff(english, view.roger))
-                    << qMakePair(pick(english, "Freq Hopping", "跳频"), onOff(english, view.freqHopping));
+    for (const FunctionSetupLine& line : functionSetupLines(state.RadioImage, english))
+        sheet.functions << qMakePair(line.caption, line.value);
 
     sheet.keysTitle = pick(english, "Key Setting", "键设定");
     const uint8_t assignment = state.RadioImage[keys::kAssignment];

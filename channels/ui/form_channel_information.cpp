@@ -403,36 +403,14 @@ void FormChannelInformation::AnalyseChannelInformation() {
 
 void FormChannelInformation::refillGrid() {
     GlobalState& state = globalState();
-    const QStringList power = powerList(state.EnglishMode);
-    const QStringList scan = scanAddList(state.EnglishMode);
-    const QStringList spacing = spacingList(state.EnglishMode, state.DecimalSeparator);
     for (int row = 1; row <= kChannels; ++row) {
+        const QStringList texts =
+            ChannelRowTexts(state.RadioImage, row - 1, state.EnglishMode, state.DecimalSeparator);
         for (int column = Col::kColRx; column <= Col::kColSpacing; ++column)
-            setCellText(row, column, QString());
+            setCellText(row, column, texts.value(column - Col::kColRx));
         setCellText(row, Col::kColMore, kMoreText);
-
-        const int offset = ChannelRecordOffset(row - 1);
-        const QString receive = ShownFrequencyText(state.RadioImage, offset + record::kRxFrequency,
-                                                   state.DecimalSeparator);
-        if (receive.isEmpty()) {
-            // An empty channel is never in the scan list.
-            ClearScanBit(state.RadioImage, row);
-            continue;
-        }
-        const ChannelRecord channel(state.RadioImage, row - 1);
-        setCellText(row, Col::kColRx, receive);
-        setCellText(row, Col::kColTx,
-                    ShownFrequencyText(state.RadioImage, offset + record::kTxFrequency,
-                                       state.DecimalSeparator));
-        setCellText(
-            row, Col::kColDecode,
-            ToneTextFromWord(channel.decodeTone(), state.EnglishMode, state.DecimalSeparator));
-        setCellText(
-            row, Col::kColEncode,
-            ToneTextFromWord(channel.encodeTone(), state.EnglishMode, state.DecimalSeparator));
-        setCellText(row, Col::kColPower, power.value(channel.highPower() ? kPowerHigh : 0));
-        setCellText(row, Col::kColSpacing, spacing.value(channel.wideSpacing() ? kSpacingWide : 0));
-        setCellText(row, Col::kColScan, scan.value(channel.scanAdd() ? kScanAdd : 1));
+        // An empty channel is never in the scan list.
+        if (texts.isEmpty()) ClearScanBit(state.RadioImage, row);
     }
 }
 
