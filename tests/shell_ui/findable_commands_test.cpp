@@ -1,7 +1,9 @@
 // Commands that can be found without knowing their keys: the channel grid's group in the
 // Edit menu acting on the highlighted row, Help > Help Contents, Escape in the help window,
 // File > Compare With File..., and what the status bar says after a command.
+#include <QFileDialog>
 #include <QLabel>
+#include <QScreen>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -16,6 +18,7 @@
 #include "channels/ui/form_channel_edit.h"
 #include "channels/ui/form_channel_information.h"
 #include "core/data_files.h"
+#include "platform/qt/qt_file_dialogs.h"
 #include "safety/ui/form_compare.h"
 #include "shell/help_window.h"
 #include "shell/mdi_form_main.h"
@@ -198,6 +201,18 @@ private slots:
             const QRect inFrame(button->mapTo(frame, QPoint(0, 0)), button->size());
             QVERIFY2(frame->rect().contains(inFrame), qPrintable(button->text()));
         }
+    }
+
+    // The file dialogs open wide enough for their columns (as far as the screen allows).
+    void fileDialogsOpenWide() {
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        const int before = dialog.width();
+        sizeFileDialog(dialog);
+        const int screen = QGuiApplication::primaryScreen()->availableGeometry().width();
+        QVERIFY2(dialog.width() >= qMin(820, screen * 9 / 10) && dialog.width() >= qMin(before, screen),
+                 qPrintable(QString::number(dialog.width())));
+        QVERIFY(dialog.width() <= screen);
     }
 
     // "The radio holds the same data.": nothing to load.
