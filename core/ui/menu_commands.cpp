@@ -20,7 +20,8 @@ QAction* addMenuCommand(QMenu* menu, const MenuCommand& command, std::function<v
     if (!command.name) return menu->addSeparator();
     auto* action = new QAction(menu);
     action->setObjectName(QLatin1String(command.name));
-    setMenuCommandTexts(action, command);
+    // A command without captions gets its text from its owner (Undo names its step).
+    if (*command.english) setMenuCommandTexts(action, command);
     if (command.standardKey != QKeySequence::UnknownKey)
         action->setShortcuts(command.standardKey);
     else if (!command.shortcut.isEmpty())
