@@ -197,11 +197,19 @@ QString CheckFrequencyEntry(const QString& text, int upperMHz, NumberReading rea
         edge = upperMHz;
     else
         return textStoringAs(text, *mhz, separator);
-    platform::messages().show(title,
-                              state.EnglishMode ? QStringLiteral("Frequency is out of range!")
-                                                : QStringLiteral("频率超出范围！"),
-                              BoxIcon::Warning, BoxButtons::Ok);
-    return bandEdgeText(edge, separator);
+    // The second line gives the limits in force and what is stored instead.
+    const QString stored = bandEdgeText(edge, separator);
+    platform::messages().show(
+        title,
+        pick(state, "Frequency is out of range!", "频率超出范围！") + QLatin1Char('\n') +
+            (state.EnglishMode
+                 ? QStringLiteral("The limits are %1-%2 MHz; %3 MHz is stored instead.")
+                 : QStringLiteral("范围为 %1-%2 MHz，改为存入 %3 MHz。"))
+                .arg(state.BandLowerMHz)
+                .arg(upperMHz)
+                .arg(stored),
+        BoxIcon::Warning, BoxButtons::Ok);
+    return stored;
 }
 
 // ---- Record edits -----------------------------------------------------------------------
@@ -305,4 +313,21 @@ QString CommitTransmitFrequency(GlobalState& state, int c, const QString& text,
                        NormaliseFrequencyText(checked, state.DecimalSeparator),
                        state.DecimalSeparator);
     return ShownFrequencyText(state.RadioImage, field, state.DecimalSeparator);
+}
+
+QStringList ChannelRowTexts(const ImageBytes& image, int c, bool english,
+                            const QString& separator) {
+    if (!IsChannelIndex(c)) return {};
+    const int offset = ChannelRecordOffset(c);
+    const QString receive = ShownFrequencyText(image, offset + record::kRxFrequency, separator);
+    if (receive.isEmpty()) return {};
+    ImageBytes copy = image;  // the record view reads only
+    const ChannelRecord channel(copy, c);
+    return {receive,
+            ShownFrequencyText(image, offset + record::kTxFrequency, separator),
+            ToneTextFromWord(channel.decodeTone(), english, separator),
+            ToneTextFromWord(channel.encodeTone(), english, separator),
+            powerList(english).value(channel.highPower() ? 1 : 0),
+            scanAddList(english).value(channel.scanAdd() ? 0 : 1),
+            spacingList(english, separator).value(channel.wideSpacing() ? 1 : 0)};
 }

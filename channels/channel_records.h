@@ -32,6 +32,7 @@
 //                    -> FrequencyCommit {receiveText, transmitText, ...} to show
 //                CommitTransmitFrequency(state, c, text, reading, encodeEmpty) -> text
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <cstdint>
 #include <optional>
@@ -167,6 +168,12 @@ bool FrequencyIsValid(const QString& text, NumberReading reading, const QString&
 // FrequencyText when it is valid, otherwise "" (how an empty channel or transmit side shows).
 QString ShownFrequencyText(const ImageBytes& image, int fieldOffset,
                            const QString& decimalSeparator);
+
+// One channel as a row of text, as the channel grid, the printed sheet and the command
+// line's info show it: receive and transmit frequency, decode and encode tone, power, scan
+// add, spacing. Empty for an empty channel. c is 0..15.
+QStringList ChannelRowTexts(const ImageBytes& image, int c, bool english,
+                            const QString& separator);
 // The receive frequency is not valid: the channel is empty.
 bool ChannelIsEmpty(const ImageBytes& image, int c);
 

@@ -66,5 +66,6 @@ CommandDefinition infoCommand();
 CommandDefinition exportCommand();
 CommandDefinition importCommand();
 CommandDefinition fleetCommand();
+CommandDefinition diffCommand();
 
 }  // namespace cli

@@ -23,7 +23,7 @@ namespace cli {
 namespace {
 
 // A plan of 16 channels is a few kilobytes; anything this large is not one.
-constexpr qint64 kLargestCsv = 4 * 1024 * 1024;
+constexpr qint64 kLargestCsv = kLargestPlanBytes;
 
 bool readCsv(const QString& path, QByteArray* bytes, QString* reason) {
     if (!QFileInfo::exists(path)) {

@@ -41,8 +41,7 @@ QString row(const QStringList& cells, const QList<int>& widths) {
     return text.trimmed() + QLatin1Char('\n');
 }
 
-QString channelTable(const ImageBytes& original) {
-    ImageBytes image = original;
+QString channelTable(const ImageBytes& image) {
     const QStringList captions = {QStringLiteral("CH"),
                                   QStringLiteral("Rx Frequency"),
                                   QStringLiteral("Tx Frequency"),
@@ -51,24 +50,10 @@ QString channelTable(const ImageBytes& original) {
                                   QStringLiteral("Tx Power"),
                                   QStringLiteral("Scan Add"),
                                   QStringLiteral("Channel Spacing")};
-    const QStringList power = powerList(kEnglish);
-    const QStringList scan = scanAddList(kEnglish);
-    const QStringList spacing = spacingList(kEnglish, kSeparator);
     QList<QStringList> rows;
     for (int c = 0; c < image::kChannelCount; ++c) {
         QStringList cells{QString::number(c + 1)};
-        const int offset = ChannelRecordOffset(c);
-        const QString receive =
-            ShownFrequencyText(image, offset + record::kRxFrequency, kSeparator);
-        if (!receive.isEmpty()) {
-            const ChannelRecord channel(image, c);
-            cells << receive << ShownFrequencyText(image, offset + record::kTxFrequency, kSeparator)
-                  << ToneTextFromWord(channel.decodeTone(), kEnglish, kSeparator)
-                  << ToneTextFromWord(channel.encodeTone(), kEnglish, kSeparator)
-                  << power.value(channel.highPower() ? 1 : 0)
-                  << scan.value(channel.scanAdd() ? 0 : 1)
-                  << spacing.value(channel.wideSpacing() ? 1 : 0);
-        }
+        cells << ChannelRowTexts(image, c, kEnglish, kSeparator);
         rows << cells;
     }
     QList<int> widths;
@@ -80,27 +65,15 @@ QString channelTable(const ImageBytes& original) {
     return text;
 }
 
-QString functionSetup(const ImageBytes& original) {
-    ImageBytes image = original;
-    const OptionView view = analyseOption(image);
-    const auto onOff = [](bool on) { return on ? QStringLiteral("on") : QStringLiteral("off"); };
-    const QList<QPair<QString, QString>> lines = {
-        {QStringLiteral("Time Out Timer(TOT)[s]"),
-         timeOutTimerEntries(kEnglish).value(view.timeOutTimer)},
-        {QStringLiteral("TOT Warning Time[s]"),
-         timeOutWarningEntries(kEnglish).value(view.timeOutWarning)},
-        {QStringLiteral("Squelch Level"), squelchLevelEntries().value(view.squelchLevel)},
-        {QStringLiteral("Voice Prompt"), voicePromptEntries(kEnglish).value(view.voicePrompt)},
-        {QStringLiteral("Battry Save"), onOff(view.batterySave)},
-        {QStringLiteral("Scramble Enable"), onOff(view.scramble)},
-        {QStringLiteral("Beep Enable"), onOff(view.beep)},
-        {QStringLiteral("Roger"), onOff(view.roger)},
-        {QStringLiteral("Freq Hopping"), onOff(view.freqHopping)},
-    };
+// The page's functions, a tick box as "on" or "off".
+QString functionSetup(const ImageBytes& image) {
     QString text;
-    for (const auto& line : lines)
-        text +=
-            QStringLiteral("  %1 %2\n").arg(line.first + QLatin1Char(':'), -24).arg(line.second);
+    for (const FunctionSetupLine& line : functionSetupLines(image, kEnglish)) {
+        const QString value = line.switched < 0 ? line.value
+                              : line.switched    ? QStringLiteral("on")
+                                                 : QStringLiteral("off");
+        text += QStringLiteral("  %1 %2\n").arg(line.caption + QLatin1Char(':'), -24).arg(value);
+    }
     return text;
 }
 

@@ -226,7 +226,7 @@ int dispatch(const QStringList& arguments, const QElapsedTimer& clock) {
 
 QList<CommandDefinition> commandDefinitions() {
     return {portsCommand(), readCommand(),   writeCommand(), verifyCommand(),
-            infoCommand(),  exportCommand(), importCommand(), fleetCommand()};
+            infoCommand(),  exportCommand(), importCommand(), fleetCommand(), diffCommand()};
 }
 
 }  // namespace cli

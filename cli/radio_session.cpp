@@ -194,15 +194,14 @@ BoxAnswer RadioSession::show(const QString&, const QString& text, BoxIcon, BoxBu
             const bool entry = state == LinkState::Idle || state == LinkState::EntrySent ||
                                state == LinkState::IdRequested;
             bool retry = false;
-            const int detail = text.indexOf(QLatin1Char('\n'));
             if (link_->missingBlock() >= 0) {
                 reason_ =
                     pick("the radio never sent the block at %1", "对讲机未发送地址 %1 的数据块")
                         .arg(QString::asprintf("0x%03X", link_->missingBlock()));
                 retry = restartsDone_++ < setup_.restarts;
-            } else if (detail >= 0) {
-                // A failed port says so on the question's second line; it is given up.
-                reason_ = pick("the port failed: %1", "端口故障：%1").arg(text.mid(detail + 1));
+            } else if (!link_->portFailure().isEmpty()) {
+                // A failed port is named by the link while it asks; it is given up.
+                reason_ = pick("the port failed: %1", "端口故障：%1").arg(link_->portFailure());
             } else if (entry) {
                 ++questions_;
                 reason_ = whereItStopped();

@@ -14,7 +14,8 @@ enum ExitStatus : int {
     kUsageError = 2,    // the command line is wrong
     kFileError = 3,     // a file is missing, unreadable, foreign, short or unwritable
     kRadioDiffers = 4,  // the radio answered but holds other data than expected: verify
-                        // differences, a write that could not be verified
+                        // differences, a write that could not be verified; for diff, the two
+                        // files hold different data
     kInputRefused = 5,  // the input was refused: CSV rows not taken, a file for the other
                         // model (VHF/UHF) that the radio cannot hold
 };

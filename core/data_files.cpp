@@ -1,5 +1,7 @@
 #include "core/data_files.h"
 
+#include "core/data_file_faults.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
@@ -187,9 +189,11 @@ bool loadDataFile(GlobalState& state, const QString& path, const QString& name) 
     ImageBytes image;
     SoftwareRecord record;
     if (!decodeDataFile(bytes, image, record)) {
+        // The second line names the file and why it is refused.
         platform::messages().show(pick(state, "Error", "错误"),
-                                  pick(state, "Error file！", "错误的文件！"), BoxIcon::Error,
-                                  BoxButtons::Ok);
+                                  pick(state, "Error file！", "错误的文件！") + QLatin1Char('\n') +
+                                      QStringLiteral("%1: %2").arg(name, dataFileFault(bytes)),
+                                  BoxIcon::Error, BoxButtons::Ok);
         return false;
     }
 

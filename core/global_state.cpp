@@ -14,5 +14,9 @@ QString pick(const QString& english, const QString& chinese) {
 }
 
 QString pick(const GlobalState& state, const char* english, const char* chinese) {
-    return state.EnglishMode ? QString::fromUtf8(english) : QString::fromUtf8(chinese);
+    return pick(state.EnglishMode, english, chinese);
+}
+
+QString pick(bool english, const char* englishText, const char* chinese) {
+    return english ? QString::fromUtf8(englishText) : QString::fromUtf8(chinese);
 }

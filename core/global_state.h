@@ -77,6 +77,8 @@ QString pick(const char* english, const char* chinese);
 QString pick(const QString& english, const QString& chinese);
 // The same, by the language of a given state (for logic that works on its own state).
 QString pick(const GlobalState& state, const char* english, const char* chinese);
+// The same, in the language asked for (for texts made in either language on request).
+QString pick(bool english, const char* englishText, const char* chinese);
 
 // Application title, shown in message boxes and the main window.
 inline const char* const kAppTitle = "KORVA-77";

@@ -54,6 +54,9 @@ public:
 
     // Opens a topic ("chinfo.htm", ...) of the help file of the current language.
     virtual void showHelpTopic(const QString& /*topic*/) {}
+
+    // Says in the status bar, for a few seconds, what a command did ("Saved plan.rdat").
+    virtual void showStatus(const QString& /*text*/) {}
 };
 
 // A window names its help topic in this dynamic property ("chinfo.htm", ...); F1 inside it,

@@ -164,3 +164,27 @@ QStringList voicePromptEntries(bool english) {
         return {QStringLiteral("Off"), QStringLiteral("Chinese"), QStringLiteral("English")};
     return {QStringLiteral("关"), QStringLiteral("中文"), QStringLiteral("英文")};
 }
+
+QList<FunctionSetupLine> functionSetupLines(const ImageBytes& image, bool english) {
+    ImageBytes copy = image;
+    const OptionView view = analyseOption(copy);
+    const auto choice = [english](const char* en, const char* zh, const QString& value) {
+        return FunctionSetupLine{pick(english, en, zh), value, -1};
+    };
+    const auto tick = [english](const char* en, const char* zh, bool on) {
+        return FunctionSetupLine{pick(english, en, zh),
+                                 on ? pick(english, "On", "开") : pick(english, "Off", "关"),
+                                 on ? 1 : 0};
+    };
+    return {choice("Time Out Timer(TOT)[s]", "超时定时器(TOT)[秒]",
+                   timeOutTimerEntries(english).value(view.timeOutTimer)),
+            choice("TOT Warning Time[s]", "超时定时器预警[秒]",
+                   timeOutWarningEntries(english).value(view.timeOutWarning)),
+            choice("Squelch Level", "静噪等级", squelchLevelEntries().value(view.squelchLevel)),
+            choice("Voice Prompt", "提示音", voicePromptEntries(english).value(view.voicePrompt)),
+            tick("Battry Save", "省电", view.batterySave),
+            tick("Scramble Enable", "扰频激活", view.scramble),
+            tick("Beep Enable", "哔音使能", view.beep),
+            tick("Roger", "发射结束提示音", view.roger),
+            tick("Freq Hopping", "跳频", view.freqHopping)};
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 // The radio's general functions in the function-setup bytes of the image (275..313, laid
 // out in core/radio_image.h): how the page's lists and check boxes map onto those bytes,
 // and how a reload puts out-of-range values right.
@@ -86,3 +87,14 @@ QStringList timeOutTimerEntries(bool english);
 QStringList timeOutWarningEntries(bool english);
 QStringList squelchLevelEntries();
 QStringList voicePromptEntries(bool english);
+
+// One function of the function-setup page as text: its caption and its value in words.
+struct FunctionSetupLine {
+    QString caption;  // "Time Out Timer(TOT)[s]"
+    QString value;    // "60", "English", "On"
+    int switched = -1;  // for a tick box 0 (off) or 1 (on), otherwise -1
+};
+// The functions as the page shows them, in its order; the page's corrections of values out
+// of range are made on a copy, the image is not touched. Used by the printed sheet and the
+// command line's info.
+QList<FunctionSetupLine> functionSetupLines(const ImageBytes& image, bool english);

@@ -7,6 +7,7 @@
 #include "core/radio_image.h"
 #include "core/workbench.h"
 #include "platform/platform.h"
+#include "platform/port_mapping.h"
 #include "safety/backup_store.h"
 #include "safety/image_comparison.h"
 
@@ -184,11 +185,22 @@ void ProgrammingLink::wrongReply() {
 
 // The check-connection question. Retry begins the exchange again with a fresh count of
 // silent restarts; Cancel closes the port and then the window.
-void ProgrammingLink::askCheckConnection(const QString& detail) {
+void ProgrammingLink::askCheckConnection(const QString& detail, const QString& portFailure) {
     timer_.stop();
     promptOpen_ = true;
+    portFailure_ = portFailure;
     QString text = pick("Check connection!Retry or cancel?", "检测连接！重试或取消？");
-    if (!detail.isEmpty()) text += QLatin1Char('\n') + detail;
+    // The second line names what went wrong (the port's failure, a block never sent) or the
+    // port and its device, and what to check.
+    const QString what =
+        detail.isEmpty() ? portDisplayName(global_.ComPortNumber, port_.devicePath()) : detail;
+    const QString advice =
+        detail.isEmpty()
+            ? pick(global_, ": the radio must be switched on and the cable seated in it and in the computer.",
+                   "：对讲机须已开机，写频线两端须插好。")
+            : pick(global_, " The radio must be switched on and the cable seated in it and in the computer.",
+                   "对讲机须已开机，写频线两端须插好。");
+    text += QLatin1Char('\n') + what + advice;
     const BoxAnswer answer = questions().show(QString::fromLatin1(kAppTitle), text,
                                                        BoxIcon::Error, BoxButtons::RetryCancel);
     promptOpen_ = false;
@@ -460,7 +472,8 @@ void ProgrammingLink::portFailed(const QString& device, const QString& reason) {
     }
     if (state_ == LinkState::Idle && !awaitingReply_) return;
     awaitingReply_ = false;
-    askCheckConnection(QStringLiteral("%1: %2").arg(device, reason));
+    const QString failure = QStringLiteral("%1: %2").arg(device, reason);
+    askCheckConnection(failure + pick(global_, ".", "。"), failure);
 }
 
 void ProgrammingLink::unload() {

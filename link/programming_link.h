@@ -137,6 +137,9 @@ public:
     // The read-back is running (the write itself has completed).
     bool verifying() const { return verifying_; }
     const VerifyOutcome& verifyOutcome() const { return verify_; }
+    // While the check-connection question is asked: the port's failure that caused it
+    // ("/dev/ttyUSB0: the device was removed"), empty when the radio did not answer.
+    const QString& portFailure() const { return portFailure_; }
     // The window closes during the read-back: it is reported as not verified.
     void abandonVerify();
     // The bytes the write sent to 0x000..0x2FF (the 0x2F0 block as sent) and what the
@@ -188,7 +191,10 @@ private:
     void endOfTransfer(int doneBytes);
     void closingStep();
     void wrongReply();
-    void askCheckConnection(const QString& detail = QString());
+    // detail: what went wrong, shown on the question's second line; portFailure: the port's
+    // own failure (device and reason), which portFailure() then tells.
+    void askCheckConnection(const QString& detail = QString(),
+                            const QString& portFailure = QString());
     void closeSoon();
     void armTimer();
     void showProgress(int doneBytes);
@@ -201,6 +207,7 @@ private:
     void backUpWrite();
 
     GlobalState& global_;
+    QString portFailure_;  // the port's failure the check-connection question names
     SerialPort& port_;
     LinkTimer& timer_;
     LinkHost& host_;

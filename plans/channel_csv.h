@@ -29,6 +29,10 @@
 #include "channels/tone_codes.h"
 #include "core/global_state.h"
 
+// The largest channel plan read from a file or the clipboard (4 MB): larger texts are not
+// channel plans, and reading them whole would only stall the program.
+constexpr qint64 kLargestPlanBytes = 4 * 1024 * 1024;
+
 // Frequency limits for imported channels: receive within lowerMHz..upperMHz, transmit within
 // lowerMHz..transmitUpperMHz (both ends included), as for a typed entry.
 struct BandLimits {

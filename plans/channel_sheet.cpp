@@ -6,47 +6,35 @@
 #include "functions/key_assignment.h"
 #include "plans/channel_csv.h"
 
-namespace {
-
-QString tr2(bool english, const char* en, const char* zh) {
-    return english ? QString::fromUtf8(en) : QString::fromUtf8(zh);
-}
-
-QString onOff(bool english, bool on) {
-    return on ? tr2(english, "On", "开") : tr2(english, "Off", "关");
-}
-
-}  // namespace
-
 ChannelSheet channelSheet(const GlobalState& state, bool english, const QDateTime& when) {
     ChannelSheet sheet;
     const QString& sep = state.DecimalSeparator;
-    sheet.title = QString::fromLatin1(kAppTitle) + tr2(english, " channel sheet", " 信道表");
+    sheet.title = QString::fromLatin1(kAppTitle) + pick(english, " channel sheet", " 信道表");
 
     // The limits in force, the band extension after a read included, as the title shows them.
     QString band = state.BandName;
     const int upper = state.WorkingUpperMHz > 0 ? state.WorkingUpperMHz : state.BandUpperMHz;
     if (state.BandLowerMHz > 0)
         band += QStringLiteral(" %1-%2MHz").arg(state.BandLowerMHz).arg(upper);
-    sheet.facts << qMakePair(tr2(english, "Model", "机型"), QString::fromLatin1(kAppTitle) + QLatin1Char(' ') + band)
-                << qMakePair(tr2(english, "File", "文件"), state.CurrentFileName)
-                << qMakePair(tr2(english, "Date", "日期"),
+    sheet.facts << qMakePair(pick(english, "Model", "机型"), QString::fromLatin1(kAppTitle) + QLatin1Char(' ') + band)
+                << qMakePair(pick(english, "File", "文件"), state.CurrentFileName)
+                << qMakePair(pick(english, "Date", "日期"),
                              when.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
 
-    sheet.columns = QStringList{tr2(english, "CH", "信道"),
-                                tr2(english, "Rx Frequency", "接收频率"),
-                                tr2(english, "Tx Frequency", "发射频率"),
-                                tr2(english, "CTCSS/DCS Decode", "解码"),
-                                tr2(english, "CTCSS/DCS Encode", "编码"),
-                                tr2(english, "Tx Power", "发射功率"),
-                                tr2(english, "Scan Add", "扫描添加"),
-                                tr2(english, "Channel Spacing", "宽/窄带")};
-    sheet.moreCaption = tr2(english, "More", "更多");
+    sheet.columns = QStringList{pick(english, "CH", "信道"),
+                                pick(english, "Rx Frequency", "接收频率"),
+                                pick(english, "Tx Frequency", "发射频率"),
+                                pick(english, "CTCSS/DCS Decode", "解码"),
+                                pick(english, "CTCSS/DCS Encode", "编码"),
+                                pick(english, "Tx Power", "发射功率"),
+                                pick(english, "Scan Add", "扫描添加"),
+                                pick(english, "Channel Spacing", "宽/窄带")};
+    sheet.moreCaption = pick(english, "More", "更多");
     for (int n = 1; n <= image::kChannelCount; ++n) {
         QStringList row{QString::number(n)};
         const std::optional<ChannelSettings> settings = readChannelSettings(state.RadioImage, n);
         if (settings) {
-            row << rowTexts(*settings, english, sep);
+            row << ChannelRowTexts(state.RadioImage, n - 1, english, sep);
             sheet.more << moreText(*settings, english);
         } else {
             for (int k = 1; k < sheet.columns.size(); ++k) row << QString();
@@ -55,26 +43,11 @@ ChannelSheet channelSheet(const GlobalState& state, bool english, const QDateTim
         sheet.rows << row;
     }
 
-    // The functions as the function-setup page shows them; its corrections of out-of-range
-    // values are made on a copy, the image itself is not touched.
-    ImageBytes copy = state.RadioImage;
-    const OptionView view = analyseOption(copy);
-    sheet.functionsTitle = tr2(english, "Function Setup", "功能设定");
-    sheet.functions << qMakePair(tr2(english, "Time Out Timer(TOT)[s]", "超时定时器(TOT)[秒]"),
-                                 timeOutTimerEntries(english).value(view.timeOutTimer))
-                    << qMakePair(tr2(english, "TOT Warning Time[s]", "超时定时器预警[秒]"),
-                                 timeOutWarningEntries(english).value(view.timeOutWarning))
-                    << qMakePair(tr2(english, "Squelch Level", "静噪等级"),
-                                 squelchLevelEntries().value(view.squelchLevel))
-                    << qMakePair(tr2(english, "Voice Prompt", "提示音"),
-                                 voicePromptEntries(english).value(view.voicePrompt))
-                    << qMakePair(tr2(english, "Battry Save", "省电"), onOff(english, view.batterySave))
-                    << qMakePair(tr2(english, "Scramble Enable", "扰频激活"), onOff(english, view.scramble))
-                    << qMakePair(tr2(english, "Beep Enable", "哔音使能"), onOff(english, view.beep))
-                    << qMakePair(tr2(english, "Roger", "发射结束提示音"), onOff(english, view.roger))
-                    << qMakePair(tr2(english, "Freq Hopping", "跳频"), onOff(english, view.freqHopping));
+    sheet.functionsTitle = pick(english, "Function Setup", "功能设定");
+    for (const FunctionSetupLine& line : functionSetupLines(state.RadioImage, english))
+        sheet.functions << qMakePair(line.caption, line.value);
 
-    sheet.keysTitle = tr2(english, "Key Setting", "键设定");
+    sheet.keysTitle = pick(english, "Key Setting", "键设定");
     const uint8_t assignment = state.RadioImage[keys::kAssignment];
     const QStringList functions = keyFunctionTexts(english);
     sheet.keys << qMakePair(QStringLiteral("PF1"),

@@ -16,10 +16,6 @@ namespace safety {
 
 namespace {
 
-QString inLanguage(bool english, const char* en, const char* zh) {
-    return english ? QString::fromUtf8(en) : QString::fromUtf8(zh);
-}
-
 QString hexAddress(int offset) {
     return QStringLiteral("0x") +
            QStringLiteral("%1").arg(offset, 3, 16, QLatin1Char('0')).toUpper();
@@ -30,13 +26,18 @@ QString hexByte(uint8_t value) {
 }
 
 QString onOff(bool english, bool on) {
-    return on ? inLanguage(english, "On", "开") : inLanguage(english, "Off", "关");
+    return on ? pick(english, "On", "开") : pick(english, "Off", "关");
 }
 
 // "Receive: radio 462.55000, current 462.57500"
-QString sides(bool english, const QString& label, const QString& radio, const QString& current) {
-    return english ? QStringLiteral("%1: radio %2, current %3").arg(label, radio, current)
-                   : QStringLiteral("%1：对讲机 %2，当前 %3").arg(label, radio, current);
+QString sides(const safety::ComparedSides& names, bool english, const QString& label,
+              const QString& radio, const QString& current) {
+    return english ? QStringLiteral("%1: %2 %3, %4 %5")
+                         .arg(label, QLatin1String(names.otherEnglish), radio,
+                              QLatin1String(names.currentEnglish), current)
+                   : QStringLiteral("%1：%2 %3，%4 %5")
+                         .arg(label, QString::fromUtf8(names.otherChinese), radio,
+                              QString::fromUtf8(names.currentChinese), current);
 }
 
 QString joinFields(bool english, const QStringList& fields) {
@@ -79,7 +80,7 @@ QString modelText(const ImageBytes& bytes, bool english) {
 
 QString passwordText(const ImageBytes& bytes, bool english) {
     const QString text = passwordFromBytes(bytes.data() + image::kPassword, image::kPasswordSize);
-    if (text.isEmpty()) return inLanguage(english, "(none)", "（无）");
+    if (text.isEmpty()) return pick(english, "(none)", "（无）");
     return QStringLiteral("\"%1\"").arg(text);
 }
 
@@ -168,14 +169,15 @@ const std::vector<Setting>& keySettings() {
 
 // The settings whose bits differ, as "label: radio x, current y" parts.
 QStringList settingDifferences(const std::vector<Setting>& settings, const ImageBytes& radio,
-                               const ImageBytes& current, bool english, Covered& covered) {
+                               const ImageBytes& current, bool english, Covered& covered,
+                               const safety::ComparedSides& names) {
     QStringList parts;
     for (const Setting& setting : settings) {
         bool differs = ((radio[setting.offset] ^ current[setting.offset]) & setting.mask) != 0;
         if (setting.secondOffset >= 0)
             differs = differs || radio[setting.secondOffset] != current[setting.secondOffset];
         if (!differs) continue;
-        parts << sides(english, inLanguage(english, setting.english, setting.chinese),
+        parts << sides(names, english, pick(english, setting.english, setting.chinese),
                        setting.text(radio, english), setting.text(current, english));
         covered[setting.offset] |= setting.mask;
         if (setting.secondOffset >= 0) covered[setting.secondOffset] = 0xFF;
@@ -186,13 +188,14 @@ QStringList settingDifferences(const std::vector<Setting>& settings, const Image
 // One channel's differing fields; bits explained are marked covered.
 // The images are copies: the record views only read them.
 QString channelLine(int c, ImageBytes& radio, ImageBytes& current, bool english,
-                    const QString& separator, Covered& covered) {
+                    const QString& separator, Covered& covered,
+                    const safety::ComparedSides& names) {
     const ChannelRecord a(radio, c);
     const ChannelRecord b(current, c);
     const int base = ChannelRecordOffset(c);
     const ScanBitPlace scan = ScanBitLocation(c + 1);
     const uint8_t scanMask = static_cast<uint8_t>(1u << scan.bit);
-    const QString empty = inLanguage(english, "(empty)", "（空）");
+    const QString empty = pick(english, "(empty)", "（空）");
     QStringList parts;
 
     auto frequency = [&](const ImageBytes& image, int field) {
@@ -202,7 +205,7 @@ QString channelLine(int c, ImageBytes& radio, ImageBytes& current, bool english,
     auto field = [&](const char* en, const char* zh, const QString& ra, const QString& cu, int byte,
                      uint8_t mask) {
         if (ra == cu) return;
-        parts << sides(english, inLanguage(english, en, zh), ra, cu);
+        parts << sides(names, english, pick(english, en, zh), ra, cu);
         covered[base + byte] |= mask;
     };
 
@@ -218,7 +221,7 @@ QString channelLine(int c, ImageBytes& radio, ImageBytes& current, bool english,
         // An empty channel has no other fields worth naming: the whole record differs.
         for (int k = 0; k < record::kSize; ++k) covered[base + k] = 0xFF;
         covered[scan.byteOffset] |= scanMask;
-        return prefixed(english, inLanguage(english, "Channel %1", "信道 %1").arg(c + 1),
+        return prefixed(english, pick(english, "Channel %1", "信道 %1").arg(c + 1),
                         joinFields(english, parts));
     }
     const int before = parts.size();
@@ -237,36 +240,36 @@ QString channelLine(int c, ImageBytes& radio, ImageBytes& current, bool english,
           0xFF);
     if (parts.size() > beforeEncode) covered[base + record::kEncodeTone + 1] = 0xFF;
     auto power = [&](bool high) {
-        return high ? inLanguage(english, "High", "高") : inLanguage(english, "Low", "低");
+        return high ? pick(english, "High", "高") : pick(english, "Low", "低");
     };
     field("Power", "功率", power(a.highPower()), power(b.highPower()), record::kOptions,
           1u << record::kHighPowerBit);
     if (a.scanAdd() != b.scanAdd()) {
-        parts << sides(english, inLanguage(english, "Scan", "扫描"), onOff(english, a.scanAdd()),
+        parts << sides(names, english, pick(english, "Scan", "扫描"), onOff(english, a.scanAdd()),
                        onOff(english, b.scanAdd()));
         covered[scan.byteOffset] |= scanMask;
     }
     auto spacing = [&](bool wide) {
-        return wide ? inLanguage(english, "Wide 25K", "宽带 25K")
-                    : inLanguage(english, "Narrow 12.5K", "窄带 12.5K");
+        return wide ? pick(english, "Wide 25K", "宽带 25K")
+                    : pick(english, "Narrow 12.5K", "窄带 12.5K");
     };
     field("Spacing", "带宽", spacing(a.wideSpacing()), spacing(b.wideSpacing()), record::kFlags,
           1u << record::kWideSpacingBit);
     auto busy = [&](int lock) {
         switch (lock) {
             case BusyLockCarrier:
-                return inLanguage(english, "Carrier", "载波");
+                return pick(english, "Carrier", "载波");
             case BusyLockQtDqt:
                 return QStringLiteral("QT/DQT");
             default:
-                return inLanguage(english, "Off", "关");
+                return pick(english, "Off", "关");
         }
     };
     field("Busy lock", "遇忙禁发", busy(a.busyLock()), busy(b.busyLock()), record::kFlags,
           record::kBusyLockMask);
     auto scramble = [&](const ChannelRecord& rec) {
         return rec.scramble() ? QString::number(rec.scrambleType() + 1)
-                              : inLanguage(english, "Off", "关");
+                              : pick(english, "Off", "关");
     };
     field("Scramble", "扰频", scramble(a), scramble(b), record::kFlags,
           (1u << record::kScrambleBit) | record::kScrambleTypeMask);
@@ -275,13 +278,13 @@ QString channelLine(int c, ImageBytes& radio, ImageBytes& current, bool english,
     field("Special code", "特殊码", onOff(english, a.specialCode()),
           onOff(english, b.specialCode()), record::kOptions, 1u << record::kSpecialCodeBit);
     if (parts.isEmpty()) return QString();
-    return prefixed(english, inLanguage(english, "Channel %1", "信道 %1").arg(c + 1),
+    return prefixed(english, pick(english, "Channel %1", "信道 %1").arg(c + 1),
                     joinFields(english, parts));
 }
 
 // Runs of bytes whose differences no line explained.
 QStringList otherBytes(const ImageBytes& radio, const ImageBytes& current, bool english,
-                       const Covered& covered) {
+                       const Covered& covered, const safety::ComparedSides& names) {
     auto left = [&](int i) { return ((radio[i] ^ current[i]) & ~covered[i]) != 0; };
     QStringList lines;
     for (int i = 0; i < image::kSize;) {
@@ -302,12 +305,10 @@ QStringList otherBytes(const ImageBytes& radio, const ImageBytes& current, bool 
             c << QStringLiteral("...");
         }
         const QString where = i == end
-                                  ? inLanguage(english, "Byte %1", "字节 %1").arg(hexAddress(i))
-                                  : inLanguage(english, "Bytes %1-%2", "字节 %1-%2")
+                                  ? pick(english, "Byte %1", "字节 %1").arg(hexAddress(i))
+                                  : pick(english, "Bytes %1-%2", "字节 %1-%2")
                                         .arg(hexAddress(i), hexAddress(end));
-        lines << (english ? QStringLiteral("%1: radio %2, current %3")
-                          : QStringLiteral("%1：对讲机 %2，当前 %3"))
-                     .arg(where, r.join(QLatin1Char(' ')), c.join(QLatin1Char(' ')));
+        lines << sides(names, english, where, r.join(QLatin1Char(' ')), c.join(QLatin1Char(' ')));
         i = end + 1;
     }
     return lines;
@@ -316,7 +317,7 @@ QStringList otherBytes(const ImageBytes& radio, const ImageBytes& current, bool 
 }  // namespace
 
 QStringList compareImages(const ImageBytes& radio, const ImageBytes& current, bool english,
-                          const QString& decimalSeparator) {
+                          const QString& decimalSeparator, const ComparedSides& names) {
     Covered covered{};
     QStringList lines;
 
@@ -325,7 +326,7 @@ QStringList compareImages(const ImageBytes& radio, const ImageBytes& current, bo
         modelDiffers =
             modelDiffers || radio[image::kModelRecord + k] != current[image::kModelRecord + k];
     if (modelDiffers) {
-        lines << sides(english, inLanguage(english, "Model/band", "机型/频段"),
+        lines << sides(names, english, pick(english, "Model/band", "机型/频段"),
                        modelText(radio, english), modelText(current, english));
         for (int k = 0; k < image::kModelRecordSize; ++k) covered[image::kModelRecord + k] = 0xFF;
     }
@@ -334,32 +335,32 @@ QStringList compareImages(const ImageBytes& radio, const ImageBytes& current, bo
     ImageBytes currentCopy = current;
     for (int c = 0; c < image::kChannelCount; ++c) {
         const QString line =
-            channelLine(c, radioCopy, currentCopy, english, decimalSeparator, covered);
+            channelLine(c, radioCopy, currentCopy, english, decimalSeparator, covered, names);
         if (!line.isEmpty()) lines << line;
     }
 
     for (const QString& part :
-         settingDifferences(functionSettings(), radio, current, english, covered))
-        lines << prefixed(english, inLanguage(english, "Function setup", "功能设定"), part);
-    for (const QString& part : settingDifferences(keySettings(), radio, current, english, covered))
-        lines << prefixed(english, inLanguage(english, "Key setting", "键设定"), part);
+         settingDifferences(functionSettings(), radio, current, english, covered, names))
+        lines << prefixed(english, pick(english, "Function setup", "功能设定"), part);
+    for (const QString& part : settingDifferences(keySettings(), radio, current, english, covered, names))
+        lines << prefixed(english, pick(english, "Key setting", "键设定"), part);
 
     bool passwordDiffers = false;
     for (int k = 0; k < image::kPasswordSize; ++k)
         passwordDiffers =
             passwordDiffers || radio[image::kPassword + k] != current[image::kPassword + k];
     if (passwordDiffers) {
-        lines << sides(english, inLanguage(english, "Programming password", "编程密码"),
+        lines << sides(names, english, pick(english, "Programming password", "编程密码"),
                        passwordText(radio, english), passwordText(current, english));
         for (int k = 0; k < image::kPasswordSize; ++k) covered[image::kPassword + k] = 0xFF;
     }
 
-    lines << otherBytes(radio, current, english, covered);
+    lines << otherBytes(radio, current, english, covered, names);
     return lines;
 }
 
 QString sameDataText(bool english) {
-    return inLanguage(english, "The radio holds the same data.", "对讲机中的数据与当前数据相同。");
+    return pick(english, "The radio holds the same data.", "对讲机中的数据与当前数据相同。");
 }
 
 QStringList differingRegions(const uint8_t* expected, const uint8_t* actual, int size,
@@ -371,17 +372,17 @@ QStringList differingRegions(const uint8_t* expected, const uint8_t* actual, int
         QString region;
         const int channelsEnd = image::channelOffset(image::kChannelCount + 1);
         if (i >= image::kChannelBase && i < channelsEnd)
-            region = inLanguage(english, "Channel %1", "信道 %1").arg(i / image::kChannelSize);
+            region = pick(english, "Channel %1", "信道 %1").arg(i / image::kChannelSize);
         else if (i == image::kScanAddBits || i == image::kScanAddBits + 1)
-            region = inLanguage(english, "Scan list", "扫描列表");
+            region = pick(english, "Scan list", "扫描列表");
         else if (i == keys::kAssignment)
-            region = inLanguage(english, "Key setting", "键设定");
+            region = pick(english, "Key setting", "键设定");
         else if (i >= image::kFunctionFirst && i <= image::kFunctionLast)
-            region = inLanguage(english, "Function setup", "功能设定");
+            region = pick(english, "Function setup", "功能设定");
         else if (i >= image::kPassword && i < image::kPassword + 16)
-            region = inLanguage(english, "Password block", "密码块");
+            region = pick(english, "Password block", "密码块");
         else
-            region = inLanguage(english, "Block %1", "数据块 %1").arg(hexAddress(i & ~0xF));
+            region = pick(english, "Block %1", "数据块 %1").arg(hexAddress(i & ~0xF));
         if (!regions.contains(region)) regions << region;
     }
     return regions;

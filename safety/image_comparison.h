@@ -20,8 +20,16 @@ namespace safety {
 //   "Programming password: radio "1234", current (none)"
 //   "Byte 0x000: radio 0x12, current 0x34", "Bytes 0x300-0x3FF: ..."
 // Equal images give no lines.
+// The words naming the two sides of each line: the radio and the current image, or two
+// files ("file" and "current" in the application, "A" and "B" on the command line).
+struct ComparedSides {
+    const char* otherEnglish = "radio";
+    const char* otherChinese = "对讲机";
+    const char* currentEnglish = "current";
+    const char* currentChinese = "当前";
+};
 QStringList compareImages(const ImageBytes& radio, const ImageBytes& current, bool english,
-                          const QString& decimalSeparator);
+                          const QString& decimalSeparator, const ComparedSides& names = {});
 
 // "The radio holds the same data." / "对讲机中的数据与当前数据相同。"
 QString sameDataText(bool english);

@@ -42,7 +42,9 @@ QString verifyOutcomeText(const radiolink::VerifyOutcome& outcome, bool english)
                         ? QStringLiteral("Write verify failed: the radio holds other data "
                                          "than were written in:\n")
                         : QStringLiteral("写频校验失败：对讲机中以下部分的数据与写入的不同：\n")) +
-                   outcome.regions.join(QLatin1Char('\n'));
+                   outcome.regions.join(QLatin1Char('\n')) + QLatin1Char('\n') +
+                   (english ? QStringLiteral("Write again; if it fails again, try another cable.")
+                            : QStringLiteral("请再写一次；若仍失败，请换一根写频线。"));
         case Status::NotVerified:
             return english ? QStringLiteral(
                                  "Write not verified: %1.\nThe data were written but "

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QHBoxLayout>
+#include <QShortcut>
 #include <QStyle>
 #include <QTextBrowser>
 #include <QToolButton>
@@ -30,6 +31,10 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     back_ = makeButton("HelpBack", QStyle::SP_ArrowBack);
     forward_ = makeButton("HelpForward", QStyle::SP_ArrowForward);
     contents_ = makeButton("HelpContents", QStyle::SP_FileDialogContentsView);
+    // Escape closes the window, as it closes the program's dialogs.
+    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    close->setObjectName(QStringLiteral("HelpClose"));
+    connect(close, &QShortcut::activated, this, &QWidget::close);
     back_->setShortcut(QKeySequence::Back);
     forward_->setShortcut(QKeySequence::Forward);
     back_->setEnabled(false);

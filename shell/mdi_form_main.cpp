@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDateTime>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -25,6 +26,7 @@
 #include "core/radio_image.h"
 #include "core/startup.h"
 #include "core/ui/form_model_information.h"
+#include "core/ui/menu_commands.h"
 #include "core/ui/page_window.h"
 #include "core/value_helpers.h"
 #include "functions/ui/form_key_setting.h"
@@ -32,6 +34,7 @@
 #include "link/ui/form_process.h"
 #include "plans/ui/channel_plans_ui.h"
 #include "platform/platform.h"
+#include "platform/port_mapping.h"
 #include "safety/ui/form_compare.h"
 #include "fleet/ui/form_fleet.h"
 #include "shell/form_com_port.h"
@@ -53,52 +56,6 @@ constexpr int kKeyRole = Qt::UserRole;
 
 int toPixels(int twips) { return qRound(double(twips) / kTwipsPerPixel); }
 int toTwips(int pixels) { return pixels * kTwipsPerPixel; }
-
-// Captions of the menus and their items, in the order the language texts apply them.
-struct MenuText {
-    const char* name;
-    const char* english;
-    const char* chinese;
-};
-constexpr MenuText kMenuTexts[] = {
-    {"MenuFile", "&File", "文件(&F)"},
-    {"MenuNew", "&New", "新建(&N)"},
-    {"MenuOpen", "&Open", "打开(&O)"},
-    {"MenuSave", "&Save", "保存(&S)"},
-    {"MenuSaveAs", "Save &As", "另存为(&A)"},
-    {"MenuOpenBackup", "Open &Backup...", "打开备份(&B)..."},
-    {"MenuImportChannels", "&Import Channels...", "导入信道(&I)..."},
-    {"MenuExportChannels", "E&xport Channels...", "导出信道(&X)..."},
-    {"MenuPrint", "&Print...", "打印(&P)..."},
-    {"MenuExportPdf", "Export P&DF...", "导出PDF(&D)..."},
-    {"MenuExit", "&Exit", "退出(&E)"},
-    {"MenuMachine", "&Model", "机型(&M)"},
-    {"MenuModelInformation", "&Model Information", "机型信息(&M)"},
-    {"MenuEdit", "&Edit", "编辑(&E)"},
-    {"MenuChannel", "&Channel Information", "信道信息(&C)"},
-    {"MenuOption", "&Function Setup", "功能设定(&F)"},
-    {"MenuKey", "&Key Setting", "键设置(&K)"},
-    {"MenuCopyChannels", "C&opy Channels", "复制信道(&O)"},
-    {"MenuPasteChannels", "&Paste Channels", "粘贴信道(&P)"},
-    {"MenuProgram", "&Program", "编程(&P)"},
-    {"MenuRead", "&Read From Radio", "从对讲机读出数据(&R)"},
-    {"MenuWrite", "&Write To Radio", "向对讲机写入数据(&W)"},
-    {"MenuCompare", "&Compare With Radio", "与对讲机比较(&C)"},
-    {"MenuFleet", "&Fleet Programming...", "批量写频(&F)..."},
-    {"MenuSetting", "&Setting", "设置(&S)"},
-    {"MenuCom", "Set &Com", "串口设置(&C)"},
-    {"MenuLanguage", "Set &Language", "语言设置(&L)"},
-    {"MenuVerify", "&Verify After Write", "写频后校验(&V)"},
-    {"MenuView", "&View", "视图(&V)"},
-    {"MenuTree", "Tree &View", "树视图(&V)"},
-    {"MenuToolBar", "&Toolbar", "工具栏(&T)"},
-    {"MenuStatus", "&Statusbar", "状态栏(&S)"},
-    {"MenuWindow", "&Window", "窗口(&W)"},
-    {"MenuCeng", "&Cascade", "层叠(&C)"},
-    {"MenuCloseAll", "Close All &Windows", "关闭所有窗口(&W)"},
-    {"MenuHelp", "&Help", "帮助(&H)"},
-    {"MenuAbout", "&About", "关于KORVA-77(&A)"},
-};
 
 // Tool-bar buttons: key, image key, tips. A null key is a separator.
 struct ToolText {
@@ -212,103 +169,169 @@ MDIFormMain::~MDIFormMain() {
 // Construction
 
 QAction* MDIFormMain::addCommand(QMenu* menu, const char* name, void (MDIFormMain::*handler)()) {
-    auto* action = new QAction(this);
-    action->setObjectName(QLatin1String(name));
-    menu->addAction(action);
-    connect(action, &QAction::triggered, this, handler);
-    return action;
+    MenuCommand row;
+    row.name = name;
+    return addMenuCommand(menu, row, [this, handler] { (this->*handler)(); });
 }
 
-template <typename Handler>
-QAction* MDIFormMain::addPlanCommand(QMenu* menu, const char* name, Handler handler) {
-    auto* action = new QAction(this);
-    action->setObjectName(QLatin1String(name));
-    menu->addAction(action);
-    connect(action, &QAction::triggered, this, handler);
-    return action;
-}
-
+// The menus of the main window as one table, in menu order: a row whose name is its menu's
+// is the menu in the menu bar, a row without a name a separator. The pages' own commands
+// (the channel grid's group in the Edit menu), Undo and Redo, Recent Files, Verify After
+// Write and the open pages of the Window menu join them below and elsewhere.
 void MDIFormMain::createMenus() {
-    auto topMenu = [this](const char* name) {
-        auto* menu = new QMenu(this);
-        menu->setObjectName(QLatin1String(name));
-        menu->menuAction()->setObjectName(QLatin1String(name));
-        menuBar()->addMenu(menu);
-        return menu;
+    struct Row {
+        const char* menu;
+        MenuCommand command;
+        void (MDIFormMain::*handler)();
     };
-    MenuFile = topMenu("MenuFile");
-    MenuNew = addCommand(MenuFile, "MenuNew", &MDIFormMain::MenuNew_Click);
-    MenuNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    MenuOpen = addCommand(MenuFile, "MenuOpen", &MDIFormMain::MenuOpen_Click);
-    MenuOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    MenuSave = addCommand(MenuFile, "MenuSave", &MDIFormMain::MenuSave_Click);
-    MenuSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    MenuSaveAs = addCommand(MenuFile, "MenuSaveAs", &MDIFormMain::MenuSaveAs_Click);
-    safety_ui::addMenuItem(MenuFile, "MenuOpenBackup", [this] { MenuOpenBackup_Click(); });
-    MenuFile->addSeparator();
-    // Channel plans in and out.
-    addPlanCommand(MenuFile, "MenuImportChannels", &channel_plans::importChannels);
-    addPlanCommand(MenuFile, "MenuExportChannels", &channel_plans::exportChannels);
-    addPlanCommand(MenuFile, "MenuPrint", &channel_plans::printSheet);
-    addPlanCommand(MenuFile, "MenuExportPdf", &channel_plans::exportPdf);
-    MenuFile->addSeparator();
-    MenuExit = addCommand(MenuFile, "MenuExit", &MDIFormMain::MenuExit_Click);
+    // clang-format off
+    const Row rows[] = {
+        {"MenuFile", {"MenuFile", "&File", "文件(&F)"}, nullptr},
+        {"MenuFile", {"MenuNew", "&New", "新建(&N)", QKeySequence(Qt::CTRL | Qt::Key_N)}, &MDIFormMain::MenuNew_Click},
+        {"MenuFile", {"MenuOpen", "&Open", "打开(&O)", QKeySequence(Qt::CTRL | Qt::Key_O)}, &MDIFormMain::MenuOpen_Click},
+        {"MenuFile", {"MenuSave", "&Save", "保存(&S)", QKeySequence(Qt::CTRL | Qt::Key_S)}, &MDIFormMain::MenuSave_Click},
+        {"MenuFile", {"MenuSaveAs", "Save &As", "另存为(&A)"}, &MDIFormMain::MenuSaveAs_Click},
+        {"MenuFile", {"MenuOpenBackup", "Open &Backup...", "打开备份(&B)..."}, &MDIFormMain::MenuOpenBackup_Click},
+        {"MenuFile", {"MenuCompareFile", "Co&mpare With File...", "与文件比较(&M)..."}, &MDIFormMain::MenuCompareFile_Click},
+        {"MenuFile", {}, nullptr},
+        {"MenuFile", {"MenuImportChannels", "&Import Channels...", "导入信道(&I)..."}, &MDIFormMain::MenuImportChannels_Click},
+        {"MenuFile", {"MenuExportChannels", "E&xport Channels...", "导出信道(&X)..."}, &MDIFormMain::MenuExportChannels_Click},
+        {"MenuFile", {"MenuPrint", "&Print...", "打印(&P)..."}, &MDIFormMain::MenuPrint_Click},
+        {"MenuFile", {"MenuExportPdf", "Export P&DF...", "导出PDF(&D)..."}, &MDIFormMain::MenuExportPdf_Click},
+        {"MenuFile", {}, nullptr},
+        {"MenuFile", {"MenuExit", "&Exit", "退出(&E)"}, &MDIFormMain::MenuExit_Click},
 
-    MenuMachine = topMenu("MenuMachine");
-    MenuModelInformation =
-        addCommand(MenuMachine, "MenuModelInformation", &MDIFormMain::MenuModelInformation_Click);
+        {"MenuMachine", {"MenuMachine", "&Model", "机型(&M)"}, nullptr},
+        {"MenuMachine", {"MenuModelInformation", "&Model Information", "机型信息(&M)"}, &MDIFormMain::MenuModelInformation_Click},
 
-    MenuEdit = topMenu("MenuEdit");
-    MenuChannel = addCommand(MenuEdit, "MenuChannel", &MDIFormMain::MenuChannel_Click);
-    MenuEdit->addSeparator();
-    MenuOption = addCommand(MenuEdit, "MenuOption", &MDIFormMain::MenuOption_Click);
-    MenuKey = addCommand(MenuEdit, "MenuKey", &MDIFormMain::MenuKey_Click);
-    MenuEdit->addSeparator();
-    // Ctrl+C and Ctrl+V: the in-place editors of the pages keep them for their own text.
-    // They act on the rows selected in the channel grid (the selected channel without it).
-    const auto selectedRows = [this] {
-        auto* page = qobject_cast<FormChannelInformation*>(findPage(page_id::kChannelInformation));
-        return page ? page->selectedChannels() : QList<int>{globalState().SelectedChannel};
+        {"MenuEdit", {"MenuEdit", "&Edit", "编辑(&E)"}, nullptr},
+        {"MenuEdit", {"MenuChannel", "&Channel Information", "信道信息(&C)"}, &MDIFormMain::MenuChannel_Click},
+        {"MenuEdit", {}, nullptr},
+        {"MenuEdit", {"MenuOption", "&Function Setup", "功能设定(&F)"}, &MDIFormMain::MenuOption_Click},
+        {"MenuEdit", {"MenuKey", "&Key Setting", "键设置(&K)"}, &MDIFormMain::MenuKey_Click},
+        {"MenuEdit", {}, nullptr},
+        {"MenuEdit", channel_plans::kCopyChannelsCommand, &MDIFormMain::MenuCopyChannels_Click},
+        {"MenuEdit", channel_plans::kPasteChannelsCommand, &MDIFormMain::MenuPasteChannels_Click},
+
+        {"MenuProgram", {"MenuProgram", "&Program", "编程(&P)"}, nullptr},
+        {"MenuProgram", {"MenuRead", "&Read From Radio", "从对讲机读出数据(&R)", QKeySequence(Qt::CTRL | Qt::Key_R)}, &MDIFormMain::MenuRead_Click},
+        {"MenuProgram", {"MenuWrite", "&Write To Radio", "向对讲机写入数据(&W)", QKeySequence(Qt::CTRL | Qt::Key_W)}, &MDIFormMain::MenuWrite_Click},
+        {"MenuProgram", {"MenuCompare", "&Compare With Radio", "与对讲机比较(&C)"}, &MDIFormMain::MenuCompare_Click},
+        {"MenuProgram", {"MenuFleet", "&Fleet Programming...", "批量写频(&F)..."}, &MDIFormMain::MenuFleet_Click},
+
+        {"MenuSetting", {"MenuSetting", "&Setting", "设置(&S)"}, nullptr},
+        {"MenuSetting", {"MenuCom", "Set &Com", "串口设置(&C)"}, &MDIFormMain::MenuCom_Click},
+        {"MenuSetting", {"MenuLanguage", "Set &Language", "语言设置(&L)"}, &MDIFormMain::MenuLanguage_Click},
+
+        {"MenuView", {"MenuView", "&View", "视图(&V)"}, nullptr},
+        {"MenuView", {"MenuTree", "Tree &View", "树视图(&V)"}, &MDIFormMain::MenuTree_Click},
+        {"MenuView", {}, nullptr},
+        {"MenuView", {"MenuToolBar", "&Toolbar", "工具栏(&T)"}, &MDIFormMain::MenuToolBar_Click},
+        {"MenuView", {"MenuStatus", "&Statusbar", "状态栏(&S)"}, &MDIFormMain::MenuStatus_Click},
+
+        {"MenuWindow", {"MenuWindow", "&Window", "窗口(&W)"}, nullptr},
+        {"MenuWindow", {"MenuCeng", "&Cascade", "层叠(&C)"}, &MDIFormMain::MenuCeng_Click},
+        {"MenuWindow", {}, nullptr},
+        {"MenuWindow", {"MenuCloseAll", "Close All &Windows", "关闭所有窗口(&W)"}, &MDIFormMain::MenuCloseAll_Click},
+        {"MenuWindow", {}, nullptr},
+
+        {"MenuHelp", {"MenuHelp", "&Help", "帮助(&H)"}, nullptr},
+        // F1 is the windows' own key (each knows its topic): the menu only shows it.
+        {"MenuHelp", {"MenuHelpContents", "Help &Contents", "帮助内容(&C)", QKeySequence(Qt::Key_F1), Qt::WidgetShortcut}, &MDIFormMain::MenuHelpContents_Click},
+        {"MenuHelp", {"MenuAbout", "&About", "关于KORVA-77(&A)"}, &MDIFormMain::MenuAbout_Click},
     };
-    addPlanCommand(MenuEdit, "MenuCopyChannels", [selectedRows] {
-        channel_plans::copyChannels(selectedRows());
-    })->setShortcut(QKeySequence::Copy);
-    addPlanCommand(MenuEdit, "MenuPasteChannels", [selectedRows] {
-        channel_plans::pasteChannels(selectedRows().constFirst());
-    })->setShortcut(QKeySequence::Paste);
+    // clang-format on
 
-    MenuProgram = topMenu("MenuProgram");
-    MenuRead = addCommand(MenuProgram, "MenuRead", &MDIFormMain::MenuRead_Click);
-    MenuRead->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-    MenuWrite = addCommand(MenuProgram, "MenuWrite", &MDIFormMain::MenuWrite_Click);
-    MenuWrite->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
-    safety_ui::addMenuItem(MenuProgram, "MenuCompare",
-                           [this] { safety_ui::compareWithRadio(this); });
-    safety_ui::addMenuItem(MenuProgram, "MenuFleet", [this] { fleet_ui::openFleetWindow(this); });
+    QHash<QString, QMenu*> menus;
+    for (const Row& row : rows) {
+        const QString menuName = QLatin1String(row.menu);
+        if (row.command.name && menuName == QLatin1String(row.command.name)) {
+            auto* menu = new QMenu(this);
+            menu->setObjectName(menuName);
+            menu->menuAction()->setObjectName(menuName);
+            setMenuCommandTexts(menu->menuAction(), row.command);
+            menuBar()->addMenu(menu);
+            menus.insert(menuName, menu);
+            continue;
+        }
+        const auto handler = row.handler;
+        addMenuCommand(menus.value(menuName), row.command,
+                       handler ? std::function<void()>([this, handler] { (this->*handler)(); })
+                               : std::function<void()>());
+    }
+    const auto action = [this](const char* name) {
+        return findChild<QAction*>(QLatin1String(name));
+    };
+    MenuFile = menus.value(QStringLiteral("MenuFile"));
+    MenuMachine = menus.value(QStringLiteral("MenuMachine"));
+    MenuEdit = menus.value(QStringLiteral("MenuEdit"));
+    MenuProgram = menus.value(QStringLiteral("MenuProgram"));
+    MenuSetting = menus.value(QStringLiteral("MenuSetting"));
+    MenuView = menus.value(QStringLiteral("MenuView"));
+    MenuWindow = menus.value(QStringLiteral("MenuWindow"));
+    MenuHelp = menus.value(QStringLiteral("MenuHelp"));
+    MenuNew = action("MenuNew");
+    MenuOpen = action("MenuOpen");
+    MenuSave = action("MenuSave");
+    MenuSaveAs = action("MenuSaveAs");
+    MenuExit = action("MenuExit");
+    MenuModelInformation = action("MenuModelInformation");
+    MenuChannel = action("MenuChannel");
+    MenuOption = action("MenuOption");
+    MenuKey = action("MenuKey");
+    MenuRead = action("MenuRead");
+    MenuWrite = action("MenuWrite");
+    MenuCom = action("MenuCom");
+    MenuLanguage = action("MenuLanguage");
+    MenuTree = action("MenuTree");
+    MenuToolBar = action("MenuToolBar");
+    MenuStatus = action("MenuStatus");
+    MenuCeng = action("MenuCeng");
+    MenuCloseAll = action("MenuCloseAll");
+    MenuAbout = action("MenuAbout");
 
-    MenuSetting = topMenu("MenuSetting");
-    MenuCom = addCommand(MenuSetting, "MenuCom", &MDIFormMain::MenuCom_Click);
-    MenuLanguage = addCommand(MenuSetting, "MenuLanguage", &MDIFormMain::MenuLanguage_Click);
-    safety_ui::addVerifyMenuItem(MenuSetting, "MenuVerify");
+    // The channel grid's commands, after Paste Channels: they act on the page's highlighted
+    // row and are disabled while the page is closed.
+    MenuEdit->addSeparator();
+    FormChannelInformation::addGridCommands(MenuEdit, [this] { return channelPage(); });
 
-    MenuView = topMenu("MenuView");
-    MenuTree = addCommand(MenuView, "MenuTree", &MDIFormMain::MenuTree_Click);
-    MenuView->addSeparator();
-    MenuToolBar = addCommand(MenuView, "MenuToolBar", &MDIFormMain::MenuToolBar_Click);
-    MenuStatus = addCommand(MenuView, "MenuStatus", &MDIFormMain::MenuStatus_Click);
+    setMenuCommandTexts(safety_ui::addVerifyMenuItem(MenuSetting, "MenuVerify"),
+                        {"MenuVerify", "&Verify After Write", "写频后校验(&V)"});
+
     for (QAction* toggle : {MenuTree, MenuToolBar, MenuStatus}) {
         toggle->setCheckable(true);
         toggle->setChecked(true);
     }
+}
 
-    MenuWindow = topMenu("MenuWindow");
-    MenuCeng = addCommand(MenuWindow, "MenuCeng", &MDIFormMain::MenuCeng_Click);
-    MenuWindow->addSeparator();
-    MenuCloseAll = addCommand(MenuWindow, "MenuCloseAll", &MDIFormMain::MenuCloseAll_Click);
-    MenuWindow->addSeparator();
+FormChannelInformation* MDIFormMain::channelPage() const {
+    return qobject_cast<FormChannelInformation*>(findPage(page_id::kChannelInformation));
+}
 
-    MenuHelp = topMenu("MenuHelp");
-    MenuAbout = addCommand(MenuHelp, "MenuAbout", &MDIFormMain::MenuAbout_Click);
+// The rows selected in the channel grid (the selected channel without the page).
+QList<int> MDIFormMain::selectedChannels() const {
+    if (FormChannelInformation* page = channelPage()) return page->selectedChannels();
+    return {globalState().SelectedChannel};
+}
+
+void MDIFormMain::MenuCopyChannels_Click() { channel_plans::copyChannels(selectedChannels()); }
+void MDIFormMain::MenuPasteChannels_Click() {
+    channel_plans::pasteChannels(selectedChannels().constFirst());
+}
+void MDIFormMain::MenuImportChannels_Click() { channel_plans::importChannels(); }
+void MDIFormMain::MenuExportChannels_Click() { channel_plans::exportChannels(); }
+void MDIFormMain::MenuPrint_Click() { channel_plans::printSheet(); }
+void MDIFormMain::MenuExportPdf_Click() { channel_plans::exportPdf(); }
+void MDIFormMain::MenuOpenBackup_Click() {
+    if (safety_ui::openBackup()) fileOpened();
+}
+void MDIFormMain::MenuCompare_Click() { safety_ui::compareWithRadio(this); }
+void MDIFormMain::MenuCompareFile_Click() { safety_ui::compareWithFile(this); }
+void MDIFormMain::MenuFleet_Click() { fleet_ui::openFleetWindow(this); }
+
+// Help > Help Contents: the topic of the window that had the focus, once the menu is gone.
+void MDIFormMain::MenuHelpContents_Click() {
+    QTimer::singleShot(0, this, &MDIFormMain::ToolbarHelp_Click);
 }
 
 void MDIFormMain::createToolBar() {
@@ -436,10 +459,7 @@ void MDIFormMain::setLanguageTexts() {
     GlobalState& state = globalState();
     Label1->setText(QLatin1String(kAppTitle));
 
-    for (const MenuText& text : kMenuTexts) {
-        if (auto* action = findChild<QAction*>(QLatin1String(text.name)))
-            action->setText(pick(text.english, text.chinese));
-    }
+    applyMenuCommandTexts(this);
 
     state.HelpFilePath = helpFilePath(state.AppFolder, state.EnglishMode);
 
@@ -548,7 +568,7 @@ void MDIFormMain::Timer1_Timer() {
     panels_[3]->setText(timeText(QTime::currentTime()));
     setWindowTitle(mainWindowTitle(state, document_.isModified(),
                                    document_.file() == DocumentFile::BackupCopy));
-    panels_[0]->setText(bandPanelText(state));
+    panels_[0]->setText(statusNote().isEmpty() ? bandPanelText(state) : statusNote_);
     if (relayoutPending_) {
         Timer1->setInterval(kTimerInterval);
         layoutTreePanel(splitterTwips_);
@@ -624,9 +644,21 @@ QMdiSubWindow* MDIFormMain::addFrame(QWidget* child) {
     return frame;
 }
 
-// Child windows that are not pages (the channel editor) live in the MDI area as well.
+// Child windows that are not pages (the channel editor) live in the MDI area as well,
+// wholly inside it: beside the channel page when there is room, otherwise over it at the
+// right-hand edge.
 bool MDIFormMain::addChildWindow(QWidget* window) {
-    addFrame(window);
+    QMdiSubWindow* frame = addFrame(window);
+    const QSize area = mdiArea_->viewport()->size();
+    if (area.isEmpty()) return true;
+    const QSize size = frame->size().boundedTo(area).expandedTo(frame->minimumSizeHint());
+    QPoint at(qMax(0, area.width() - size.width()), 0);
+    if (QMdiSubWindow* page = frameOf(page_id::kChannelInformation)) {
+        const QRect beside = page->geometry();
+        if (beside.right() + 1 + size.width() <= area.width())
+            at = QPoint(beside.right() + 1, qBound(0, beside.top(), qMax(0, area.height() - size.height())));
+    }
+    frame->setGeometry(QRect(at, size));
     return true;
 }
 
@@ -711,6 +743,18 @@ void MDIFormMain::windowMenuRemove(int id) {
 
 void MDIFormMain::showHelpTopic(const QString& topic) { openHelpTopic(globalState(), topic); }
 
+// The note stands in the first panel (where the band is shown) for a few seconds.
+void MDIFormMain::showStatus(const QString& text) {
+    constexpr qint64 kStatusNoteMs = 5000;
+    statusNote_ = text;
+    statusNoteUntil_ = QDateTime::currentMSecsSinceEpoch() + kStatusNoteMs;
+    panels_[0]->setText(text);
+}
+
+QString MDIFormMain::statusNote() const {
+    return QDateTime::currentMSecsSinceEpoch() < statusNoteUntil_ ? statusNote_ : QString();
+}
+
 // ----------------------------------------------------------------------------------------
 // Help: F1 opens the topic of the window that has the focus.
 
@@ -756,8 +800,12 @@ void MDIFormMain::MenuNew_Click() {
 void MDIFormMain::MenuOpen_Click() {
     if (fileOpen(globalState())) fileOpened();
 }
-void MDIFormMain::MenuSave_Click() { saveFile(false); }
-void MDIFormMain::MenuSaveAs_Click() { saveFile(true); }
+void MDIFormMain::MenuSave_Click() {
+    if (saveFile(false)) showStatus(pick("Saved %1", "已保存 %1").arg(globalState().CurrentFileName));
+}
+void MDIFormMain::MenuSaveAs_Click() {
+    if (saveFile(true)) showStatus(pick("Saved %1", "已保存 %1").arg(globalState().CurrentFileName));
+}
 void MDIFormMain::MenuExit_Click() { close(); }
 
 // After a model change the image starts again from the start-up file, with the model and
@@ -793,6 +841,12 @@ void MDIFormMain::transfer(bool read) {
         succeeded = process.exec() == QDialog::Accepted;
     }
     transferEnded(read, succeeded);
+    if (!succeeded) return;
+    const GlobalState& state = globalState();
+    const QString port = portDisplayName(
+        state.ComPortNumber, devicePathForPort(state.ComPortNumber, platform::settings()));
+    showStatus(read ? pick("Read the radio on %1", "已从 %1 上的对讲机读出数据").arg(port)
+                    : pick("Wrote the radio on %1", "已向 %1 上的对讲机写入数据").arg(port));
 }
 
 void MDIFormMain::MenuRead_Click() { transfer(true); }

@@ -12,6 +12,7 @@
 #include "editing/document.h"
 #include "editing/edit_history.h"
 
+class FormChannelInformation;
 class PageWindow;
 class QFrame;
 class RecentFilesMenu;
@@ -71,6 +72,9 @@ public:
     void windowMenuCheck(int id) override;
     void windowMenuRemove(int id) override;
     void showHelpTopic(const QString& topic) override;
+    void showStatus(const QString& text) override;
+    // The note showStatus put into the status bar, while it is shown.
+    QString statusNote() const;
     void imageEdited(const ImageEdit& edit) override;
     bool imageModified() const override;
 
@@ -114,8 +118,8 @@ private:
     void requestRelayout();
 
     QAction* addCommand(QMenu* menu, const char* name, void (MDIFormMain::*handler)());
-    template <typename Handler>
-    QAction* addPlanCommand(QMenu* menu, const char* name, Handler handler);
+    FormChannelInformation* channelPage() const;
+    QList<int> selectedChannels() const;
     PageWindow* findPage(int id) const;
     QMdiSubWindow* frameOf(int id) const;
     QString activeHelpTopic() const;
@@ -140,6 +144,17 @@ private:
     void MenuCeng_Click();
     void MenuCloseAll_Click();
     void MenuAbout_Click();
+    void MenuHelpContents_Click();
+    void MenuOpenBackup_Click();
+    void MenuCompareFile_Click();
+    void MenuImportChannels_Click();
+    void MenuExportChannels_Click();
+    void MenuPrint_Click();
+    void MenuExportPdf_Click();
+    void MenuCopyChannels_Click();
+    void MenuPasteChannels_Click();
+    void MenuCompare_Click();
+    void MenuFleet_Click();
     void ToolbarHelp_Click();
     void TreeView1_NodeClick(QTreeWidgetItem* node);
     void Timer1_Timer();
@@ -212,6 +227,8 @@ private:
     QLabel* panels_[4] = {};
 
     QTimer* Timer1;
+    QString statusNote_;        // what a command did, shown in the first panel
+    qint64 statusNoteUntil_ = 0;  // until this time (milliseconds since the epoch)
     int splitterTwips_ = tree_layout::kSplitterStart;
     bool splitterDragging_ = false;
     bool relayoutPending_ = false;

@@ -10,7 +10,8 @@ foreach(lang e c)
     set(pages_dir ${PROJECT_SOURCE_DIR}/help/zh)
   endif()
   file(GLOB pages CONFIGURE_DEPENDS ${pages_dir}/*.htm)
-  set(entries "")
+  # Every page links the one style sheet beside it.
+  set(entries "    <file alias=\"HTML/help.css\">${PROJECT_SOURCE_DIR}/help/help.css</file>\n")
   foreach(page ${pages})
     get_filename_component(name ${page} NAME)
     string(APPEND entries "    <file alias=\"HTML/${name}\">${page}</file>\n")
@@ -21,7 +22,7 @@ foreach(lang e c)
   set(bundle ${PROJECT_BINARY_DIR}/KORVA-77_${lang}.chm)
   add_custom_command(OUTPUT ${bundle}
     COMMAND Qt6::rcc --binary -o ${bundle} ${qrc}
-    DEPENDS ${qrc} ${pages}
+    DEPENDS ${qrc} ${pages} ${PROJECT_SOURCE_DIR}/help/help.css
     COMMENT "Compiling help file KORVA-77_${lang}.chm")
   list(APPEND korva_help_files ${bundle})
 endforeach()

@@ -3,6 +3,10 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPointer>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -22,9 +26,11 @@
 #include "channels/ui/form_channel_edit.h"
 #include "channels/ui/form_frequency_copy.h"
 #include "channels/ui/form_qt_dqt_copy.h"
+#include "core/ui/menu_commands.h"
 #include "core/value_helpers.h"
 #include "core/workbench.h"
 #include "editing/edit_history.h"
+#include "plans/ui/channel_plans_ui.h"
 
 namespace {
 
@@ -85,6 +91,33 @@ ImageEditScope channelStep(StepText text, int channel) {
 constexpr int kPowerHigh = 1;
 constexpr int kScanAdd = 0;
 constexpr int kSpacingWide = 1;
+
+// The grid's commands with the keys that run them (the keys are the page's own: the menus
+// only show them). Order as in GridCommand.
+// clang-format off
+const MenuCommand kGridCommands[] = {
+    {"MenuChannelEdit", "Channel &Edit", "信道编辑(&E)", QKeySequence(Qt::Key_F11),
+     Qt::WidgetShortcut},
+    {"MenuInsertChannel", "&Insert Channel", "插入信道(&I)",
+     QKeySequence(Qt::SHIFT | Qt::Key_F9), Qt::WidgetShortcut},
+    {"MenuDeleteChannel", "&Delete Channel", "删除信道(&D)",
+     QKeySequence(Qt::SHIFT | Qt::Key_F10), Qt::WidgetShortcut},
+    {"MenuChannelCopy", "Channel Cop&y...", "信道复制(&Y)...",
+     QKeySequence(Qt::SHIFT | Qt::Key_F3), Qt::WidgetShortcut},
+    {"MenuFrequencyCopy", "Fre&quency Copy...", "频率复制(&Q)...",
+     QKeySequence(Qt::SHIFT | Qt::Key_F4), Qt::WidgetShortcut},
+    {"MenuToneCopy", "C&TCSS/DCS Copy...", "亚音复制(&T)...",
+     QKeySequence(Qt::SHIFT | Qt::Key_F5), Qt::WidgetShortcut},
+};
+// clang-format on
+constexpr FormChannelInformation::GridCommand kAllGridCommands[] = {
+    FormChannelInformation::GridCommand::kChannelEdit,
+    FormChannelInformation::GridCommand::kInsertChannel,
+    FormChannelInformation::GridCommand::kDeleteChannel,
+    FormChannelInformation::GridCommand::kChannelCopy,
+    FormChannelInformation::GridCommand::kFrequencyCopy,
+    FormChannelInformation::GridCommand::kToneCopy,
+};
 
 // Paints the caption of the fixed corner cell (the channel-number column's caption).
 class CornerPainter : public QObject {
@@ -223,6 +256,8 @@ void FormChannelInformation::buildControls() {
     layout->addLayout(buttons);
 
     // The window sees every key before its controls do.
+    MSHFlexGridChannel->setContextMenuPolicy(Qt::DefaultContextMenu);
+    MSHFlexGridChannel->viewport()->installEventFilter(this);
     for (QWidget* control : std::initializer_list<QWidget*>{
              MSHFlexGridChannel, Text1, Combo1[0], Combo1[1], Combo1[2], Combo1[3], Combo1[4],
              CommandChannelEdit, CommandHelp, CommandClose})
@@ -368,36 +403,14 @@ void FormChannelInformation::AnalyseChannelInformation() {
 
 void FormChannelInformation::refillGrid() {
     GlobalState& state = globalState();
-    const QStringList power = powerList(state.EnglishMode);
-    const QStringList scan = scanAddList(state.EnglishMode);
-    const QStringList spacing = spacingList(state.EnglishMode, state.DecimalSeparator);
     for (int row = 1; row <= kChannels; ++row) {
+        const QStringList texts =
+            ChannelRowTexts(state.RadioImage, row - 1, state.EnglishMode, state.DecimalSeparator);
         for (int column = Col::kColRx; column <= Col::kColSpacing; ++column)
-            setCellText(row, column, QString());
+            setCellText(row, column, texts.value(column - Col::kColRx));
         setCellText(row, Col::kColMore, kMoreText);
-
-        const int offset = ChannelRecordOffset(row - 1);
-        const QString receive = ShownFrequencyText(state.RadioImage, offset + record::kRxFrequency,
-                                                   state.DecimalSeparator);
-        if (receive.isEmpty()) {
-            // An empty channel is never in the scan list.
-            ClearScanBit(state.RadioImage, row);
-            continue;
-        }
-        const ChannelRecord channel(state.RadioImage, row - 1);
-        setCellText(row, Col::kColRx, receive);
-        setCellText(row, Col::kColTx,
-                    ShownFrequencyText(state.RadioImage, offset + record::kTxFrequency,
-                                       state.DecimalSeparator));
-        setCellText(
-            row, Col::kColDecode,
-            ToneTextFromWord(channel.decodeTone(), state.EnglishMode, state.DecimalSeparator));
-        setCellText(
-            row, Col::kColEncode,
-            ToneTextFromWord(channel.encodeTone(), state.EnglishMode, state.DecimalSeparator));
-        setCellText(row, Col::kColPower, power.value(channel.highPower() ? kPowerHigh : 0));
-        setCellText(row, Col::kColSpacing, spacing.value(channel.wideSpacing() ? kSpacingWide : 0));
-        setCellText(row, Col::kColScan, scan.value(channel.scanAdd() ? kScanAdd : 1));
+        // An empty channel is never in the scan list.
+        if (texts.isEmpty()) ClearScanBit(state.RadioImage, row);
     }
 }
 
@@ -638,6 +651,12 @@ bool FormChannelInformation::eventFilter(QObject* watched, QEvent* event) {
             if (handleEditorKey(watched, key)) return true;
             break;
         }
+        case QEvent::ContextMenu:
+            if (watched == MSHFlexGridChannel || watched == MSHFlexGridChannel->viewport()) {
+                showContextMenu(static_cast<QContextMenuEvent*>(event));
+                return true;
+            }
+            break;
         case QEvent::FocusOut: {
             // Opening a list's drop-down is not leaving the box.
             if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason) break;
@@ -705,7 +724,39 @@ bool FormChannelInformation::handleEditorKey(QObject* watched, QKeyEvent* event)
         if (currentRow() >= 1 && currentColumn() >= 1) gridClick(currentRow(), currentColumn());
         return true;
     }
+    if (watched == MSHFlexGridChannel) return typeIntoCell(event);
     return false;
+}
+
+// A printable key on a cell with an in-place editor opens the editor with the key typed
+// into it, as in a spreadsheet.
+bool FormChannelInformation::typeIntoCell(QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers =
+        channel_ui::withoutKeypad(event->modifiers()) & ~Qt::ShiftModifier;
+    const QString text = event->text();
+    if (modifiers != Qt::NoModifier || text.isEmpty() || !text.at(0).isPrint() ||
+        text.at(0).isSpace())
+        return false;
+    const int row = currentRow();
+    const int column = currentColumn();
+    if (row < 1 || row > kChannels || column < Col::kColRx || column > Col::kColSpacing)
+        return false;
+    gridClick(row, column);
+    QWidget* editor = nullptr;
+    if (!Text1->isHidden()) {
+        editor = Text1;
+        Text1->clear();
+    } else {
+        for (QComboBox* box : Combo1) {
+            if (box->isHidden()) continue;
+            editor = box;
+            if (box->isEditable()) box->lineEdit()->clear();
+        }
+    }
+    if (!editor) return true;
+    QKeyEvent typed(QEvent::KeyPress, event->key(), event->modifiers(), text);
+    QCoreApplication::sendEvent(editor, &typed);
+    return true;
 }
 
 bool FormChannelInformation::handleShortcut(QKeyEvent* event) {
@@ -721,29 +772,126 @@ bool FormChannelInformation::handleShortcut(QKeyEvent* event) {
         return true;
     }
 
-    void (FormChannelInformation::*action)() = nullptr;
+    using Command = GridCommand;
+    Command command;
     if ((shift && key == Qt::Key_F3) || (ctrl && key == Qt::Key_E))
-        action = &FormChannelInformation::openChannelCopy;
+        command = Command::kChannelCopy;
     else if ((shift && key == Qt::Key_F4) || (ctrl && key == Qt::Key_F))
-        action = &FormChannelInformation::openFrequencyCopy;
+        command = Command::kFrequencyCopy;
     else if ((shift && key == Qt::Key_F5) || (ctrl && key == Qt::Key_Q))
-        action = &FormChannelInformation::openToneCopy;
+        command = Command::kToneCopy;
     else if ((shift && key == Qt::Key_F9) || (ctrl && key == Qt::Key_I))
-        action = &FormChannelInformation::insertChannel;
+        command = Command::kInsertChannel;
     else if ((shift && key == Qt::Key_F10) || (ctrl && key == Qt::Key_D))
-        action = &FormChannelInformation::deleteChannel;
+        command = Command::kDeleteChannel;
     else if (key == Qt::Key_F11 && !shift && !ctrl)
-        action = &FormChannelInformation::openChannelEditor;
-    if (!action) return false;
+        command = Command::kChannelEdit;
+    else
+        return false;
+    runGridCommand(command);
+    return true;
+}
 
+const MenuCommand& FormChannelInformation::gridCommandRow(GridCommand command) {
+    return kGridCommands[int(command)];
+}
+
+bool FormChannelInformation::gridCommandEnabled(GridCommand command) const {
+    const GlobalState& state = globalState();
+    const int channel = state.SelectedChannel;
+    if (channel < 1 || channel > kChannels || state.SelectedColumn < 1) return false;
+    switch (command) {
+        case GridCommand::kChannelCopy:
+        case GridCommand::kFrequencyCopy:
+            return !cellText(channel, Col::kColRx).isEmpty();
+        case GridCommand::kToneCopy:
+            return !cellText(channel, Col::kColTx).isEmpty();
+        case GridCommand::kInsertChannel:
+            return ChannelIsEmpty(state.RadioImage, kChannels - 1);
+        default:
+            return true;
+    }
+}
+
+void FormChannelInformation::runGridCommand(GridCommand command) {
     const GlobalState& state = globalState();
     if (state.SelectedChannel < 1 || state.SelectedChannel > kChannels || state.SelectedColumn < 1)
-        return true;
+        return;
     // A half-typed cell is committed first, so the command sees (and moves) what the
     // user typed rather than leaving it to land on another channel afterwards.
     FreshData();
-    (this->*action)();
-    return true;
+    switch (command) {
+        case GridCommand::kChannelEdit:
+            openChannelEditor();
+            break;
+        case GridCommand::kInsertChannel:
+            insertChannel();
+            break;
+        case GridCommand::kDeleteChannel:
+            deleteChannel();
+            break;
+        case GridCommand::kChannelCopy:
+            openChannelCopy();
+            break;
+        case GridCommand::kFrequencyCopy:
+            openFrequencyCopy();
+            break;
+        case GridCommand::kToneCopy:
+            openToneCopy();
+            break;
+    }
+}
+
+void FormChannelInformation::addGridCommands(QMenu* menu,
+                                             std::function<FormChannelInformation*()> page) {
+    for (const GridCommand command : kAllGridCommands) {
+        QAction* action = addMenuCommand(menu, gridCommandRow(command), [page, command] {
+            if (FormChannelInformation* target = page()) target->runGridCommand(command);
+        });
+        QObject::connect(menu, &QMenu::aboutToShow, action, [action, page, command] {
+            FormChannelInformation* target = page();
+            action->setEnabled(target && target->gridCommandEnabled(command));
+        });
+    }
+}
+
+QMenu* FormChannelInformation::createContextMenu(QWidget* parent) {
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("GridContextMenu"));
+    const QPointer<FormChannelInformation> self(this);
+    addGridCommands(menu, [self] { return self.data(); });
+    menu->addSeparator();
+    addMenuCommand(menu, channel_plans::kCopyChannelsCommand, [self] {
+        if (self) channel_plans::copyChannels(self->selectedChannels());
+    })->setShortcutContext(Qt::WidgetShortcut);
+    addMenuCommand(menu, channel_plans::kPasteChannelsCommand, [self] {
+        if (self) channel_plans::pasteChannels(self->selectedChannels().constFirst());
+    })->setShortcutContext(Qt::WidgetShortcut);
+    return menu;
+}
+
+// Right click picks the cell under the pointer (keeping a selection it lies in); the Menu
+// key opens the menu at the highlighted cell.
+void FormChannelInformation::showContextMenu(QContextMenuEvent* event) {
+    QWidget* viewport = MSHFlexGridChannel->viewport();
+    QPoint at = event->globalPos();
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        const QModelIndex index = MSHFlexGridChannel->indexAt(viewport->mapFromGlobal(at));
+        if (index.isValid()) {
+            FreshData();
+            if (MSHFlexGridChannel->selectionModel()->isSelected(index))
+                MSHFlexGridChannel->selectionModel()->setCurrentIndex(
+                    index, QItemSelectionModel::NoUpdate);
+            else
+                setCurrentCell(index.row() + 1, index.column() + 1);
+        }
+    } else {
+        const QRect cell = cellRect(currentRow(), currentColumn());
+        if (cell.isValid()) at = viewport->mapToGlobal(cell.center());
+    }
+    delete contextMenu_;
+    contextMenu_ = createContextMenu(this);
+    contextMenu_->popup(at);
 }
 
 // ---- Commands ---------------------------------------------------------------------------

@@ -5,10 +5,14 @@
 #include <QList>
 #include <QTimer>
 #include <array>
+#include <functional>
 
 #include "core/ui/page_window.h"
 
+struct MenuCommand;
 class QComboBox;
+class QContextMenuEvent;
+class QMenu;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -33,6 +37,28 @@ public:
     };
     static constexpr int kRowCount = 17;  // caption row and channels 1..16
     static constexpr int kColumnCount = 9;
+
+    // The commands on the highlighted row, as the keys run them, for the Edit menu and the
+    // grid's context menu.
+    enum class GridCommand {
+        kChannelEdit,
+        kInsertChannel,
+        kDeleteChannel,
+        kChannelCopy,
+        kFrequencyCopy,
+        kToneCopy,
+    };
+    static const MenuCommand& gridCommandRow(GridCommand command);
+    // False where the command's key would do nothing (no row picked, a copy dialog on an
+    // empty channel, no room to insert).
+    bool gridCommandEnabled(GridCommand command) const;
+    // Runs the command on the highlighted row, as its key does.
+    void runGridCommand(GridCommand command);
+    // Appends the grid's commands to a menu; they act on the page page() returns (none:
+    // disabled) and are enabled afresh each time the menu opens.
+    static void addGridCommands(QMenu* menu, std::function<FormChannelInformation*()> page);
+    // The grid's context menu (right click, the Menu key), built for the highlighted row.
+    QMenu* createContextMenu(QWidget* parent);
 
     // Refills the whole grid from the image, and has an open channel editor do the same
     // (used after the image changed as a whole, as by a read from the radio).
@@ -83,6 +109,8 @@ private:
     // Key handling of the window and its controls (the window sees keys first).
     bool handleShortcut(QKeyEvent* event);
     bool handleEditorKey(QObject* watched, QKeyEvent* event);
+    bool typeIntoCell(QKeyEvent* event);
+    void showContextMenu(QContextMenuEvent* event);
 
     void openChannelEditor();
     void openChannelCopy();
@@ -99,6 +127,7 @@ private:
     QPushButton* CommandHelp = nullptr;
     QPushButton* CommandClose = nullptr;
     QTimer Timer1;
+    QMenu* contextMenu_ = nullptr;  // the last context menu (replaced by the next)
 
     bool EnterPressed = false;
     bool ReopenOnEnter = false;

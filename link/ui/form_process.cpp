@@ -160,6 +160,11 @@ FormProcess::FormProcess(QWidget* parent)
         hidden->setVisible(false);
     CommandWrite->setVisible(!reading_);
     CommandRead->setVisible(reading_);
+    // Enter starts the transfer: the visible action button is the default one.
+    CommandWrite->setDefault(!reading_);
+    CommandRead->setDefault(reading_);
+    // The outcome's box shows once there is an outcome.
+    TextShow->setVisible(false);
     ProgressBar1->setMinimumWidth(320);
 }
 

@@ -24,10 +24,18 @@
 
 namespace channel_plans {
 
-namespace {
+// Ctrl+C and Ctrl+V: the in-place editors of the pages keep them for their own text.
+const MenuCommand kCopyChannelsCommand = {"MenuCopyChannels", "C&opy Channels", "复制信道(&O)",
+                                          {}, Qt::WindowShortcut, QKeySequence::Copy};
+const MenuCommand kPasteChannelsCommand = {"MenuPasteChannels", "&Paste Channels",
+                                           "粘贴信道(&P)", {}, Qt::WindowShortcut,
+                                           QKeySequence::Paste};
 
-// Larger texts are not channel plans; reading them whole would only stall the window.
-constexpr qint64 kLargestPlanBytes = 4 * 1024 * 1024;
+}  // namespace channel_plans
+
+namespace channel_plans {
+
+namespace {
 
 // The plan file chosen last in this run; the next import starts there.
 QString& lastPlanPath() {
@@ -67,6 +75,10 @@ void previewAndApply(const ImportPlan& plan, FormImportPreview::Kind kind) {
         workbench().imageEdited({QStringLiteral("Paste Channels"), QStringLiteral("粘贴信道"), before});
     workbench().AnalyseChannelInformation();
     state.ChannelEditStale = true;
+    const int taken = plan.takenCount();
+    workbench().showStatus(kind == FormImportPreview::Kind::Import
+                               ? pick("Imported %1 channels", "已导入 %1 个信道").arg(taken)
+                               : pick("Pasted %1 channels", "已粘贴 %1 个信道").arg(taken));
 }
 
 }  // namespace
@@ -132,7 +144,10 @@ void exportChannels() {
     if (!files::writeWholeFile(choice.path, exportChannelsCsv(globalState().RadioImage), reason)) {
         showError(QStringLiteral("Cannot write %1:\n%2").arg(choice.path, reason),
                   QStringLiteral("无法写入 %1：\n%2").arg(choice.path, reason));
+        return;
     }
+    workbench().showStatus(pick("Exported the channels to %1", "信道已导出到 %1")
+                               .arg(QFileInfo(choice.path).fileName()));
 }
 
 void copyChannels(const QList<int>& channels) {
@@ -186,35 +201,57 @@ void paintChannelSheet(QPainter& painter, const ChannelSheet& sheet) {
     }
     y += line;
 
-    // The channel table: the grid's columns and the editor-only settings.
-    const int weights[] = {5, 11, 11, 10, 10, 8, 8, 11, 26};
-    const int weightSum = 100;
-    QList<int> xs{0};
-    for (const int w : weights) xs << xs.last() + width * w / weightSum;
+    // The channel table: the grid's columns and the editor-only settings. Each column is as
+    // wide as its widest text (a caption may wrap at its spaces), and the room left over is
+    // shared out; a column with no text in any row is left out.
+    const int pad = width / 200;
+    const QFontMetrics headMetrics(headFont, painter.device());
+    const QFontMetrics cellMetrics(smallFont, painter.device());
     QStringList captions = sheet.columns;
     captions << sheet.moreCaption;
-    const int pad = width / 200;
-    const int cellLine = QFontMetrics(smallFont, painter.device()).height();
+    QList<QStringList> table;
+    for (int r = 0; r < sheet.rows.size(); ++r) table << (QStringList(sheet.rows[r]) << sheet.more.value(r));
+    QList<int> shown;
+    QList<int> natural;
+    for (int k = 0; k < captions.size(); ++k) {
+        int widest = 0;
+        bool any = false;
+        for (const QStringList& cells : table) {
+            widest = qMax(widest, cellMetrics.horizontalAdvance(cells.value(k)));
+            any = any || !cells.value(k).isEmpty();
+        }
+        if (!any && k > 0) continue;
+        const QStringList words = captions[k].split(QLatin1Char(' '));
+        for (const QString& word : words) widest = qMax(widest, headMetrics.horizontalAdvance(word));
+        shown << k;
+        natural << widest + 2 * pad + 1;
+    }
+    int naturalSum = 0;
+    for (const int w : natural) naturalSum += w;
+    QList<int> xs{0};
+    for (int i = 0; i < natural.size(); ++i) {
+        const int extra = naturalSum < width ? (width - naturalSum) * natural[i] / naturalSum : 0;
+        xs << xs.last() + natural[i] + extra;
+    }
+    const int cellLine = cellMetrics.height();
     const int headHeight = cellLine * 3 + 2 * pad;  // captions wrap onto up to three lines
     const int rowHeight = cellLine + 2 * pad;
     painter.setFont(headFont);
-    for (int k = 0; k < captions.size() && k + 1 < xs.size(); ++k) {
-        const QRect cell(xs[k], y, xs[k + 1] - xs[k], headHeight);
+    for (int i = 0; i < shown.size(); ++i) {
+        const QRect cell(xs[i], y, xs[i + 1] - xs[i], headHeight);
         painter.drawRect(cell);
         painter.drawText(cell.adjusted(pad, pad, -pad, -pad),
-                         Qt::AlignCenter | Qt::TextWordWrap, captions[k]);
+                         Qt::AlignCenter | Qt::TextWordWrap, captions[shown[i]]);
     }
     y += headHeight;
     painter.setFont(smallFont);
-    for (int r = 0; r < sheet.rows.size(); ++r) {
-        QStringList cells = sheet.rows[r];
-        cells << sheet.more.value(r);
-        for (int k = 0; k < cells.size() && k + 1 < xs.size(); ++k) {
-            const QRect cell(xs[k], y, xs[k + 1] - xs[k], rowHeight);
+    for (const QStringList& cells : table) {
+        for (int i = 0; i < shown.size(); ++i) {
+            const QRect cell(xs[i], y, xs[i + 1] - xs[i], rowHeight);
             painter.drawRect(cell);
             painter.drawText(cell.adjusted(pad, 0, -pad, 0),
-                             (k == 0 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter),
-                             cells[k]);
+                             (shown[i] == 0 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter),
+                             cells.value(shown[i]));
         }
         y += rowHeight;
     }
@@ -227,10 +264,15 @@ void paintChannelSheet(QPainter& painter, const ChannelSheet& sheet) {
         painter.drawText(QRect(0, y, width, titleLine), Qt::AlignLeft | Qt::AlignVCenter, title);
         y += titleLine;
         painter.setFont(textFont);
+        // The values stand next to their labels, after the widest label.
+        const QFontMetrics metrics(textFont, painter.device());
+        int labels = 0;
+        for (const auto& item : items) labels = qMax(labels, metrics.horizontalAdvance(item.first));
+        const int valueX = qMin(labels + metrics.horizontalAdvance(QStringLiteral("MM")), width / 2);
         for (const auto& item : items) {
-            painter.drawText(QRect(0, y, width / 2, line), Qt::AlignLeft | Qt::AlignVCenter,
+            painter.drawText(QRect(0, y, valueX, line), Qt::AlignLeft | Qt::AlignVCenter,
                              item.first);
-            painter.drawText(QRect(width / 2, y, width / 2, line),
+            painter.drawText(QRect(valueX, y, width - valueX, line),
                              Qt::AlignLeft | Qt::AlignVCenter, item.second);
             y += line;
         }
@@ -303,9 +345,13 @@ void exportPdf() {
                                                QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
     if (choice.cancelled()) return;
     QString reason;
-    if (!writeSheetPdf(choice.path, &reason))
+    if (!writeSheetPdf(choice.path, &reason)) {
         showError(QStringLiteral("Cannot write %1:\n%2").arg(choice.path, reason),
                   QStringLiteral("无法写入 %1：\n%2").arg(choice.path, reason));
+        return;
+    }
+    workbench().showStatus(pick("Exported the channel sheet to %1", "信道表已导出到 %1")
+                               .arg(QFileInfo(choice.path).fileName()));
 }
 
 }  // namespace channel_plans

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include "core/ui/menu_commands.h"
+
 class QPainter;
 class QPagedPaintDevice;
 struct ChannelSheet;
@@ -16,6 +18,11 @@ namespace channel_plans {
 void importChannels();
 // File > Export Channels...: every non-empty channel into a CSV file.
 void exportChannels();
+// The rows of Copy Channels and Paste Channels, shared by the Edit menu and the grid's
+// context menu.
+extern const MenuCommand kCopyChannelsCommand;
+extern const MenuCommand kPasteChannelsCommand;
+
 // Edit > Copy Channels: the channels (numbers 1..16) as CSV text on the clipboard.
 void copyChannels(const QList<int>& channels);
 // Edit > Paste Channels: CSV or tab-separated text with a header from the clipboard, placed

@@ -6,6 +6,11 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyleOptionViewItem>
+#include <QAbstractItemDelegate>
+#include <QScrollBar>
+#include <QGuiApplication>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -38,6 +43,18 @@ QString summaryText(const ImportPlan& plan) {
 
 }  // namespace
 
+int previewContentsWidth(const QTableWidget* grid, int column) {
+    QStyleOptionViewItem option;
+    option.initFrom(grid);
+    option.font = grid->font();
+    int width = 0;
+    for (int row = 0; row < grid->rowCount(); ++row)
+        width = qMax(width, grid->itemDelegate()
+                                ->sizeHint(option, grid->model()->index(row, column))
+                                .width());
+    return width;
+}
+
 FormImportPreview::FormImportPreview(const ImportPlan& plan, Kind kind, QWidget* parent)
     : QDialog(parent) {
     const GlobalState& state = globalState();
@@ -56,34 +73,56 @@ FormImportPreview::FormImportPreview(const ImportPlan& plan, Kind kind, QWidget*
     GridRows->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridRows->setTabKeyNavigation(false);
     GridRows->verticalHeader()->hide();
+    GridRows->setWordWrap(true);
     GridRows->setHorizontalHeaderLabels(
-        {pick("Line", "行"), pick("CH", "信道"), pick("Rx Frequency", "接收频率"),
-         pick("Tx Frequency", "发射频率"), pick("CTCSS/DCS Decode", "解码"),
-         pick("CTCSS/DCS Encode", "编码"), pick("Tx Power", "发射功率"),
-         pick("Scan Add", "扫描添加"), pick("Channel Spacing", "宽/窄带"), pick("More", "更多"),
-         pick("Note", "说明")});
+        {pick("Line", "行"), pick("CH", "信道"), pick("Note", "说明"),
+         pick("Rx Frequency", "接收频率"), pick("Tx Frequency", "发射频率"),
+         pick("CTCSS/DCS Decode", "解码"), pick("CTCSS/DCS Encode", "编码"),
+         pick("Tx Power", "发射功率"), pick("Scan Add", "扫描添加"),
+         pick("Channel Spacing", "宽/窄带"), pick("More", "更多")});
     const QBrush refused = palette().brush(QPalette::Disabled, QPalette::Text);
     for (int r = 0; r < plan.rows.size(); ++r) {
         const PlanRow& row = plan.rows.at(r);
         QStringList cells{QString::number(row.line),
                           row.taken ? QString::number(row.channel) : QStringLiteral("-")};
         if (row.taken) {
-            cells << rowTexts(row.settings, english, state.DecimalSeparator)
-                  << moreText(row.settings, english)
-                  << (row.replaces ? pick("Replaces the channel", "替换原信道")
-                                   : pick("New channel", "新信道"));
+            cells << (row.replaces ? pick("Replaces the channel", "替换原信道")
+                                   : pick("New channel", "新信道"))
+                  << rowTexts(row.settings, english, state.DecimalSeparator)
+                  << moreText(row.settings, english);
         } else {
-            for (int k = kColRx; k <= kColMore; ++k) cells << QString();
             cells << row.reason(english);
         }
         for (int column = 0; column < kColumnCount; ++column) {
             auto* item = new QTableWidgetItem(cells.value(column));
-            if (!row.taken) item->setForeground(refused);
+            // A refused row's cells are greyed; why it is refused reads as normal text.
+            if (!row.taken && column != kColNote) item->setForeground(refused);
             GridRows->setItem(r, column, item);
         }
     }
-    GridRows->resizeColumnsToContents();
-    GridRows->horizontalHeader()->setStretchLastSection(true);
+    // Every column at the width of its contents, the note wrapped within a readable width;
+    // the window is as wide as its columns.
+    // Captions wrap onto a second line, as in the channel grid.
+    constexpr int kNoteWidth = 260;
+    constexpr int kCaptionPadding = 16;
+    QHeaderView* header = GridRows->horizontalHeader();
+    header->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    const QFontMetrics captionMetrics(header->font());
+    for (int column = 0; column < kColumnCount; ++column) {
+        int caption = 0;
+        const QStringList words =
+            GridRows->horizontalHeaderItem(column)->text().split(QLatin1Char(' '));
+        for (const QString& word : words)
+            caption = qMax(caption, captionMetrics.horizontalAdvance(word) + kCaptionPadding);
+        int width = qMax(previewContentsWidth(GridRows, column), caption);
+        if (column == kColNote) width = qMin(width, kNoteWidth);
+        GridRows->setColumnWidth(column, width);
+    }
+    header->setMinimumHeight(2 * captionMetrics.height() + 8);
+    GridRows->resizeRowsToContents();
+    int columnsWidth = 0;
+    for (int column = 0; column < kColumnCount; ++column)
+        columnsWidth += GridRows->columnWidth(column);
 
     CommandOk = new QPushButton(kind == Kind::Import ? pick("&Import", "导入(&I)")
                                                      : pick("&Paste", "粘贴(&P)"),
@@ -104,7 +143,10 @@ FormImportPreview::FormImportPreview(const ImportPlan& plan, Kind kind, QWidget*
     layout->addWidget(LabelSummary);
     layout->addWidget(GridRows, 1);
     layout->addLayout(buttons);
-    resize(960, 480);
+    const int frame = 2 * GridRows->frameWidth() +
+                      GridRows->verticalScrollBar()->sizeHint().width() +
+                      layout->contentsMargins().left() + layout->contentsMargins().right();
+    resize(qMax(960, columnsWidth + frame), 480);
     (plan.takenCount() > 0 ? static_cast<QWidget*>(CommandOk) : CommandCancel)->setFocus();
 }
 

@@ -11,6 +11,11 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 
+class QTableWidget;
+
+// The widest cell of a column of the preview, as its items draw.
+int previewContentsWidth(const QTableWidget* grid, int column);
+
 class FormImportPreview : public QDialog {
     Q_OBJECT
 public:
@@ -24,10 +29,10 @@ public:
     enum Column {
         kColLine,
         kColChannel,
-        kColRx,  // then the grid's columns up to spacing
+        kColNote,  // why a row is refused, or what it does to its channel
+        kColRx,    // then the grid's columns up to spacing
         kColSpacing = kColRx + 6,
         kColMore,
-        kColNote,
         kColumnCount
     };
 

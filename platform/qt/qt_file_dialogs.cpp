@@ -4,7 +4,16 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QScreen>
 #include <QTreeView>
+
+void sizeFileDialog(QFileDialog& dialog) {
+    QSize size = dialog.sizeHint().expandedTo(QSize(820, 500));
+    const QWidget* parent = dialog.parentWidget();
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 0.9);
+    dialog.resize(size);
+}
 
 FileChoice QtFileDialogs::choose(const QString& mode, const QString& title,
                                  const QString& initialName, bool english) {
@@ -27,6 +36,7 @@ FileChoice QtFileDialogs::choose(const QString& mode, const QString& title,
         dialog.setDirectory(initialName);
     else if (!initialName.isEmpty())
         dialog.selectFile(initialName);
+    sizeFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     const QString path = dialog.selectedFiles().constFirst();
     return {path, QFileInfo(path).fileName()};
@@ -57,6 +67,7 @@ FileChoice QtFileDialogs::chooseFile(const Request& request) {
         dialog.setDirectory(initial.absolutePath());
         dialog.selectFile(initial.fileName());
     }
+    sizeFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     const QString path = dialog.selectedFiles().constFirst();
     return {path, QFileInfo(path).fileName()};

@@ -13,12 +13,16 @@ class FormCompare : public QDialog {
 public:
     // radio: what the radio holds; specialCode: its identification's answer.
     FormCompare(const ImageBytes& radio, bool specialCode, QWidget* parent = nullptr);
+    // The image against a data file: the file's name in the title, no "Load Radio Data".
+    FormCompare(const ImageBytes& other, const QString& fileName, QWidget* parent = nullptr);
 
     // "Load Radio Data": the radio's data become the image (one undo step), the model, the
     // limits and the pages follow as after a read; the dialog closes.
     void loadRadioData();
 
 private:
+    void build(const QString& title, const QString& fileName);
+
     ImageBytes radio_;
     bool specialCode_;
     QListWidget* ListDifferences;
@@ -32,6 +36,9 @@ namespace safety_ui {
 // through the serial window and shows the differences.
 void compareWithRadio(QWidget* parent);
 
+// File > Compare With File...: the current image against a data file the user picks, in
+// the compare window without "Load Radio Data".
+void compareWithFile(QWidget* parent);
 }  // namespace safety_ui
 
 #include <functional>
@@ -41,8 +48,6 @@ class QMenu;
 
 namespace safety_ui {
 
-// Appends a command named name (its texts come with the menu's other texts) to a menu.
-QAction* addMenuItem(QMenu* menu, const char* name, std::function<void()> handler);
 // Appends the "Verify After Write" check item, ticked from the settings store and storing
 // every change there.
 QAction* addVerifyMenuItem(QMenu* menu, const char* name);

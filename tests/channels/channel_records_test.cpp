@@ -210,7 +210,12 @@ private slots:
         }
         QCOMPARE(doubles.messages.shown.size(), 1);
         const ShownBox& box = doubles.messages.shown.first();
-        QCOMPARE(box.text, warning);
+        // The second line gives the limits in force and the value stored instead.
+        const QStringList lines = box.text.split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0], warning);
+        QVERIFY2(lines[1].contains(QStringLiteral("400-%1 MHz").arg(upper)), qPrintable(lines[1]));
+        QVERIFY2(lines[1].contains(result + QStringLiteral(" MHz")), qPrintable(lines[1]));
         QCOMPARE(box.title, QStringLiteral("KORVA-77"));
         QCOMPARE(box.icon, BoxIcon::Warning);
         QCOMPARE(box.buttons, BoxButtons::Ok);

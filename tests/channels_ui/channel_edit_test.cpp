@@ -193,7 +193,7 @@ private slots:
         QTest::keyClicks(edit, typed);
         QTest::keyClick(edit, Qt::Key_Return);
         QCOMPARE(f.doubles.messages.shown.size(), 1);
-        QCOMPARE(f.doubles.messages.shown[0].text,
+        QCOMPARE(f.doubles.messages.shown[0].text.section(QLatin1Char('\n'), 0, 0),
                  english ? QStringLiteral("Frequency is out of range!")
                          : QStringLiteral("频率超出范围！"));
         QCOMPARE(f.doubles.messages.shown[0].icon, BoxIcon::Warning);

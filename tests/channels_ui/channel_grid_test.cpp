@@ -218,7 +218,7 @@ private slots:
         QCOMPARE(f.doubles.messages.shown.size(), 1);
         const ShownBox box = f.doubles.messages.shown.first();
         QCOMPARE(box.title, QStringLiteral("KORVA-77"));
-        QCOMPARE(box.text, message);
+        QCOMPARE(box.text.section(QLatin1Char('\n'), 0, 0), message);
         QCOMPARE(box.icon, BoxIcon::Warning);
         QCOMPARE(box.buttons, BoxButtons::Ok);
         QCOMPARE(page->cellText(2, column), shown);

@@ -255,7 +255,7 @@ private slots:
         QCOMPARE(recordBytes(6).mid(record::kEncodeTone, 2), QByteArray::fromHex("7503"));
         QCOMPARE(recordBytes(6).left(4), QByteArray::fromHex("00502546"));
         QVERIFY(globalState().ChannelGridStale);
-        QCOMPARE(f.doubles.messages.texts(),
+        QCOMPARE(f.doubles.messages.firstLines(),
                  message.isEmpty() ? QStringList() : QStringList{message});
         if (!message.isEmpty()) {
             // Titled with the program file's name, not the application title.

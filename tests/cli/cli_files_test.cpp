@@ -493,7 +493,7 @@ private slots:
         QTest::addColumn<QStringList>("offered");
         QTest::newRow("commands") << QStringLiteral("korva77-cli ")
                                   << QStringList{"ports", "read",   "write", "verify",
-                                                 "info",  "export", "import", "fleet"};
+                                                 "info",  "export", "import", "fleet", "diff"};
         QTest::newRow("a command begun")
             << QStringLiteral("korva77-cli ver") << QStringList{"verify"};
         QTest::newRow("options of write")
@@ -550,6 +550,33 @@ private slots:
         QVERIFY(libraries.contains("libQt6SerialPort"));
         QVERIFY2(!libraries.contains("libQt6Gui") && !libraries.contains("libQt6Widgets"),
                  libraries.constData());
+    }
+
+    // diff: the differences by meaning, one a line; 0 same, 4 different, 3 a file error.
+    void diffComparesTwoFilesByMeaning() {
+        const QByteArray plan = planFile();
+        QByteArray other = plan;
+        // Channel 2's receive frequency 462.55000 becomes 462.57500 (BCD, low byte first).
+        const int rx = data_file::kImageOffset + ChannelRecordOffset(1) + record::kRxFrequency;
+        other[rx + 1] = char(0x75);
+        QVERIFY(writeFile(h->path("a.rdat"), plan));
+        QVERIFY(writeFile(h->path("b.rdat"), other));
+
+        const RunResult same = h->run({"diff", h->path("a.rdat"), h->path("a.rdat")});
+        QCOMPARE(same.status, 0);
+        QCOMPARE(same.outText(), QString());
+
+        const RunResult differ = h->run({"diff", h->path("a.rdat"), h->path("b.rdat")});
+        QCOMPARE(differ.status, 4);
+        QCOMPARE(differ.outText(),
+                 QStringLiteral("Channel 2: Receive: A 462.55000, B 462.57500\n"));
+
+        QVERIFY(writeFile(h->path("short.rdat"), plan.left(100)));
+        const RunResult broken = h->run({"diff", h->path("a.rdat"), h->path("short.rdat")});
+        QCOMPARE(broken.status, 3);
+        QVERIFY2(broken.errText().startsWith(QStringLiteral("korva77-cli: ") + h->path("short.rdat")),
+                 qPrintable(broken.errText()));
+        QCOMPARE(h->run({"diff", h->path("a.rdat")}).status, 2);
     }
 
 private:

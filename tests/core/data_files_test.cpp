@@ -248,8 +248,14 @@ private slots:
                          : QStringLiteral("覆盖当前数据？"));
         const ShownBox& box = doubles.messages.shown[1];
         QCOMPARE(box.title, english ? QStringLiteral("Error") : QStringLiteral("错误"));
-        QCOMPARE(box.text,
-                 english ? QStringLiteral("Error file！") : QStringLiteral("错误的文件！"));
+        // The second line names the file and why it is refused.
+        const QStringList lines = box.text.split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0], english ? QStringLiteral("Error file！") : QStringLiteral("错误的文件！"));
+        QVERIFY2(lines[1].startsWith(QStringLiteral("other.rdat: ")), qPrintable(lines[1]));
+        QVERIFY2(lines[1].contains(english ? QStringLiteral("KORVA-77") : QStringLiteral("KORVA-77"))
+                     || lines[1].contains(QString::number(data_file::kDataFileSize)),
+                 qPrintable(lines[1]));
         QCOMPARE(box.icon, BoxIcon::Error);
         QCOMPARE(box.buttons, BoxButtons::Ok);
         QVERIFY(state.RadioImage == before.RadioImage);

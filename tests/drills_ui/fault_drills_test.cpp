@@ -125,7 +125,7 @@ private slots:
 
         const int bound = answer == BoxAnswer::Retry ? kTransferBoundMs : kFailureBoundMs;
         const int result = runTransfer(direction, bound);
-        QCOMPARE(doubles->messages.texts(), QStringList{kCheckConnection});
+        QCOMPARE(doubles->messages.firstLines(), QStringList{kCheckConnection});
         if (answer == BoxAnswer::Cancel) {
             QCOMPARE(result, int(QDialog::Rejected));
             checkEndedCleanly(direction, sim.device());
@@ -197,7 +197,7 @@ private slots:
             return;
         }
         QCOMPARE(result, int(QDialog::Rejected));
-        QCOMPARE(doubles->messages.texts(), QStringList{kCheckConnection});
+        QCOMPARE(doubles->messages.firstLines(), QStringList{kCheckConnection});
         checkEndedCleanly(direction, device, ownDescriptor);
     }
 

@@ -199,7 +199,10 @@ private slots:
 
         // 11 attempts, the question; Retry: 11 more attempts, the question; Cancel.
         QCOMPARE(bench.port.radio.entryFrames, 22);
-        QCOMPARE(doubles->messages.texts(), QStringList(2, kCheckConnection));
+        QCOMPARE(doubles->messages.firstLines(), QStringList(2, kCheckConnection));
+        // The second line names the port and its device and what to check.
+        const QString second = doubles->messages.shown[0].text.section(QLatin1Char('\n'), 1);
+        QVERIFY2(second.startsWith(QStringLiteral("COM1 (/dev/ttyUSB0)")), qPrintable(second));
         QCOMPARE(doubles->messages.shown[0].buttons, BoxButtons::RetryCancel);
         QCOMPARE(doubles->messages.shown[0].icon, BoxIcon::Error);
         QCOMPARE(doubles->messages.shown[0].title, QStringLiteral("KORVA-77"));
@@ -248,7 +251,7 @@ private slots:
         const int before = bench.port.written.size();
 
         bench.tick();  // the first timeout after the identification
-        QCOMPARE(doubles->messages.texts(), QStringList{kCheckConnection});
+        QCOMPARE(doubles->messages.firstLines(), QStringList{kCheckConnection});
         const QList<QByteArray> after = bench.port.writtenFrom(before);
         QCOMPARE(after.mid(0, 3), (QList<QByteArray>{entryFrame(), byte(kIdentify), byte(kAck)}));
         QCOMPARE(after[3].left(3), read ? readRequest(0).left(3) : QByteArray("W\0\0", 3));
@@ -354,7 +357,7 @@ private slots:
         doubles->messages.answers = {BoxAnswer::Cancel};
         bench.link.startRead();
         bench.run();
-        QCOMPARE(doubles->messages.texts(), QStringList{kCheckConnection});
+        QCOMPARE(doubles->messages.firstLines(), QStringList{kCheckConnection});
         QVERIFY(bench.state.RadioImage == before);
         QCOMPARE(bench.host.finished, QList<bool>{false});
         QVERIFY(!bench.port.opened);
@@ -574,8 +577,10 @@ private slots:
         platform::setMessages(&boxes);
         bench.link.portFailed(QStringLiteral("/dev/ttyUSB0"), QStringLiteral("Input/output error"));
         platform::setMessages(&doubles->messages);
-        QCOMPARE(boxes.texts, QStringList{kCheckConnection +
-                                          QStringLiteral("\n/dev/ttyUSB0: Input/output error")});
+        QCOMPARE(boxes.texts.size(), 1);
+        QVERIFY2(boxes.texts[0].startsWith(kCheckConnection +
+                                           QStringLiteral("\n/dev/ttyUSB0: Input/output error")),
+                 qPrintable(boxes.texts[0]));
         QCOMPARE(bench.port.opens, 2);
         bench.run();
         QCOMPARE(bench.host.finished, QList<bool>{true});
@@ -613,7 +618,8 @@ private slots:
         bench.link.startRead();
         bench.run();
         QCOMPARE(bench.host.captions, QStringList{QStringLiteral("从对讲机读取数据")});
-        QCOMPARE(doubles->messages.texts(), QStringList{QStringLiteral("检测连接！重试或取消？")});
+        QCOMPARE(doubles->messages.firstLines(), QStringList{QStringLiteral("检测连接！重试或取消？")});
+        QVERIFY(doubles->messages.texts()[0].endsWith(QStringLiteral("：对讲机须已开机，写频线两端须插好。")));
 
         LinkBench write;
         fillImage(write.state, 1);

@@ -109,6 +109,30 @@ private slots:
                      static_cast<QWidget*>(control<QPushButton>(form, "CommandRead")));
     }
 
+    // Enter starts the transfer (the visible action button is the default one); the empty
+    // outcome box is not shown.
+    void enterStartsTheTransfer_data() {
+        QTest::addColumn<bool>("read");
+        QTest::newRow("read") << true;
+        QTest::newRow("write") << false;
+    }
+    void enterStartsTheTransfer() {
+        QFETCH(bool, read);
+        globalState().TransferIsRead = read;
+        FormProcess form;
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(!control<QLineEdit>(form, "TextShow")->isVisible());
+        auto* action = control<QPushButton>(form, read ? "CommandRead" : "CommandWrite");
+        QVERIFY(action->isDefault());
+        QSignalSpy clicked(action, &QPushButton::clicked);
+        QTest::keyClick(&form, Qt::Key_Return);
+        QCOMPARE(clicked.size(), 1);
+        QVERIFY(!action->isEnabled());  // the transfer is running
+        QVERIFY(port->isOpen());
+    }
+
     void newPasswordFieldFollowsItsBox() {
         globalState().NewPasswordPending = false;
         FormProcess form;

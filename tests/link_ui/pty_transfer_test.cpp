@@ -228,7 +228,7 @@ private slots:
         button(form, read ? "CommandRead" : "CommandWrite")->click();
         QVERIFY(finished.wait(5000));
         QCOMPARE(finished.first().first().toInt(), int(QDialog::Rejected));
-        QCOMPARE(doubles->messages.texts(), QStringList{question});
+        QCOMPARE(doubles->messages.firstLines(), QStringList{question});
         QVERIFY(sim.stop());
         if (!read) {  // refused: the radio keeps its memory
             QFile memory(dump);

@@ -146,8 +146,9 @@ private slots:
         QCOMPARE(w.doubles.files.requests.first().filter, QStringLiteral("CSV (*.csv)"));
         QVERIFY(!w.doubles.files.requests.first().save);
         QCOMPARE(seen.rows, 16);
-        QCOMPARE(seen.firstRow.mid(1, 9),
-                 (QStringList{"1", "446.00625", "446.00625", "无", "无", "低", "添加",
+        QCOMPARE(seen.firstRow.value(FormImportPreview::kColChannel), QStringLiteral("1"));
+        QCOMPARE(seen.firstRow.mid(FormImportPreview::kColRx, 8),
+                 (QStringList{"446.00625", "446.00625", "无", "无", "低", "添加",
                               "12.5K(窄带)", ""}));
         QCOMPARE(w.page()->cellText(16, FormChannelInformation::kColRx), QStringLiteral("446.19375"));
         QCOMPARE(w.page()->cellText(1, FormChannelInformation::kColPower), QStringLiteral("低"));

@@ -200,10 +200,11 @@ private slots:
         QTest::newRow("differs")
             << int(Status::Differs) << true
             << "Write verify failed: the radio holds other data than were written in:\n"
-               "Channel 3\nKey setting";
+               "Channel 3\nKey setting\nWrite again; if it fails again, try another cable.";
         QTest::newRow("differs, Chinese")
             << int(Status::Differs) << false
-            << "写频校验失败：对讲机中以下部分的数据与写入的不同：\nChannel 3\nKey setting";
+            << "写频校验失败：对讲机中以下部分的数据与写入的不同：\nChannel 3\nKey setting\n"
+               "请再写一次；若仍失败，请换一根写频线。";
     }
     void outcomeTexts() {
         QFETCH(int, status);

@@ -174,7 +174,7 @@ private slots:
             << QStringList{"--corrupt", "3A"} << true
             << QStringList{
                    "Write verify failed: the radio holds other data than were written "
-                   "in:\nChannel 3"};
+                   "in:\nChannel 3\nWrite again; if it fails again, try another cable."};
         QTest::newRow("on: the radio restarts for 4 s after the write")
             << QStringList{"--restart-after-write", "4"} << true << QStringList{"Write verified"};
         QTest::newRow("on: silent after the write")

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QToolButton>
 
 #include "core/global_state.h"
@@ -46,7 +47,9 @@ private slots:
         QVERIFY(html.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(html.readAll());
         QVERIFY(text.contains(QStringLiteral("<h1>")));
-        QVERIFY(text.size() > 600);  // says what the window does and how to use it
+        // Says what the window does and how to use it (the body alone: the look is in the
+        // shared style sheet).
+        QVERIFY(text.mid(text.indexOf(QStringLiteral("<body>"))).size() > 300);
     }
 
     void pagesLinkOnlyToPagesOfTheSameFile() {
@@ -58,6 +61,7 @@ private slots:
             const QDir folder(QLatin1Char(':') + QFileInfo(index.url.path()).path());
             const auto pages = folder.entryList({QStringLiteral("*.htm")});
             QCOMPARE(pages.size(), 8);
+            QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("help.css"))));
             static const QRegularExpression link(QStringLiteral("href=\"([^\"]+)\""));
             for (const QString& name : pages) {
                 QFile page(folder.filePath(name));
@@ -65,8 +69,12 @@ private slots:
                 const QString text = QString::fromUtf8(page.readAll());
                 for (auto match = link.globalMatch(text); match.hasNext();) {
                     const QString target = match.next().captured(1);
-                    QVERIFY2(pages.contains(target), qPrintable(name + " -> " + target));
+                    QVERIFY2(pages.contains(target) || target == QLatin1String("help.css"),
+                             qPrintable(name + " -> " + target));
                 }
+                // Every page takes its look from the one style sheet beside it.
+                QVERIFY2(text.contains(QLatin1String("href=\"help.css\"")), qPrintable(name));
+                QVERIFY2(!text.contains(QLatin1String("<style")), qPrintable(name));
             }
         }
     }
@@ -170,6 +178,10 @@ private slots:
         QTextBrowser* browser = window->browser();
         QVERIFY(browser->source().path().endsWith(QStringLiteral("/HTML/chinfo.htm")));
         QCOMPARE(browser->documentTitle(), QStringLiteral("Channel Information"));
+        // The shared style sheet is applied: the heading has its colour.
+        QTextCursor heading(browser->document());
+        heading.movePosition(QTextCursor::NextCharacter);
+        QCOMPARE(heading.charFormat().foreground().color(), QColor(0x0d, 0x3b, 0x66));
 
         // The same window shows the next topic; Back returns to the first.
         viewer.showTopic(helpFile("KORVA-77_e.chm") + QStringLiteral("::/HTML/keyassign.htm"));

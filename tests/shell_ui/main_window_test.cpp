@@ -146,7 +146,7 @@ private slots:
         QTest::newRow("English") << true << QStringList{"&File",    "&Model", "&Edit",   "&Program",
                                                         "&Setting", "&View",  "&Window", "&Help"}
                                  << QStringList{"&New", "&Open", "&Save", "Save &As",
-                                                "Open &Backup...", "", "&Import Channels...",
+                                                "Open &Backup...", "Co&mpare With File...", "", "&Import Channels...",
                                                 "E&xport Channels...", "&Print...", "Export P&DF...",
                                                 "", "Recent &Files", "", "&Exit"}
                                  << QStringList{"New",     "Open",  "Save", "",    "Read",
@@ -156,7 +156,7 @@ private slots:
         QTest::newRow("Chinese")
             << false << QStringList{"文件(&F)", "机型(&M)", "编辑(&E)", "编程(&P)",
                                     "设置(&S)", "视图(&V)", "窗口(&W)", "帮助(&H)"}
-            << QStringList{"新建(&N)", "打开(&O)", "保存(&S)", "另存为(&A)", "打开备份(&B)...", "",
+            << QStringList{"新建(&N)", "打开(&O)", "保存(&S)", "另存为(&A)", "打开备份(&B)...", "与文件比较(&M)...", "",
                            "导入信道(&I)...", "导出信道(&X)...", "打印(&P)...", "导出PDF(&D)...", "",
                            "最近的文件(&F)", "", "退出(&E)"}
             << QStringList{"新建", "打开", "保存", "", "读频", "串口设置", "写频", "", "帮助"}

@@ -31,6 +31,7 @@ const MenuRow kMenuRows[] = {
     {"MenuFile", "MenuSave", "&Save", "保存(&S)", QKeySequence(Qt::CTRL | Qt::Key_S)},
     {"MenuFile", "MenuSaveAs", "Save &As", "另存为(&A)"},
     {"MenuFile", "MenuOpenBackup", "Open &Backup...", "打开备份(&B)..."},
+    {"MenuFile", "MenuCompareFile", "Co&mpare With File...", "与文件比较(&M)..."},
     {"MenuFile", kSeparator, "", ""},
     {"MenuFile", "MenuImportChannels", "&Import Channels...", "导入信道(&I)..."},
     {"MenuFile", "MenuExportChannels", "E&xport Channels...", "导出信道(&X)..."},
@@ -52,6 +53,14 @@ const MenuRow kMenuRows[] = {
     {"MenuEdit", kSeparator, "", ""},
     {"MenuEdit", "MenuCopyChannels", "C&opy Channels", "复制信道(&O)", QKeySequence(Qt::CTRL | Qt::Key_C)},
     {"MenuEdit", "MenuPasteChannels", "&Paste Channels", "粘贴信道(&P)", QKeySequence(Qt::CTRL | Qt::Key_V)},
+    {"MenuEdit", kSeparator, "", ""},
+    // The channel grid's commands; their keys are the grid's own.
+    {"MenuEdit", "MenuChannelEdit", "Channel &Edit", "信道编辑(&E)", QKeySequence(Qt::Key_F11)},
+    {"MenuEdit", "MenuInsertChannel", "&Insert Channel", "插入信道(&I)", QKeySequence(Qt::SHIFT | Qt::Key_F9)},
+    {"MenuEdit", "MenuDeleteChannel", "&Delete Channel", "删除信道(&D)", QKeySequence(Qt::SHIFT | Qt::Key_F10)},
+    {"MenuEdit", "MenuChannelCopy", "Channel Cop&y...", "信道复制(&Y)...", QKeySequence(Qt::SHIFT | Qt::Key_F3)},
+    {"MenuEdit", "MenuFrequencyCopy", "Fre&quency Copy...", "频率复制(&Q)...", QKeySequence(Qt::SHIFT | Qt::Key_F4)},
+    {"MenuEdit", "MenuToneCopy", "C&TCSS/DCS Copy...", "亚音复制(&T)...", QKeySequence(Qt::SHIFT | Qt::Key_F5)},
     {"MenuEdit", kSeparator, "", ""},
     {"MenuEdit", "MenuUndo", "&Undo", "撤销(&U)", QKeySequence(Qt::CTRL | Qt::Key_Z)},
     {"MenuEdit", "MenuRedo", "&Redo", "重做(&R)", QKeySequence(Qt::CTRL | Qt::Key_Y)},
@@ -84,6 +93,7 @@ const MenuRow kMenuRows[] = {
     {"MenuWindow", "WindowEntry1000", "Channel Information", "信道信息"},
 
     {"MenuHelp", "MenuHelp", "&Help", "帮助(&H)"},
+    {"MenuHelp", "MenuHelpContents", "Help &Contents", "帮助内容(&C)", QKeySequence(Qt::Key_F1)},
     {"MenuHelp", "MenuAbout", "&About", "关于KORVA-77(&A)"},
 };
 // clang-format on

@@ -116,8 +116,11 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(
             window.windowTitle(),
             QStringLiteral("KORVA-77[VHF: 136 - 174 MHz] [FileName:new.rdat*]"), 1000);
-        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("Panel1"))->text(),
-                 QStringLiteral("VHF[136-174 MHz]"));
+        // The first panel says what was done for a few seconds, then shows the new band.
+        const QString note = window.findChild<QLabel*>(QStringLiteral("Panel1"))->text();
+        QVERIFY2(note.startsWith(QStringLiteral("Read the radio on COM1 (/dev/")), qPrintable(note));
+        QCOMPARE(window.statusNote(), note);
+        QCOMPARE(bandPanelText(globalState()), QStringLiteral("VHF[136-174 MHz]"));
         QCOMPARE(window.mdiArea()->subWindowList().size(), 2);  // the pages stay open
         QVERIFY(sim.waitForExit(3000));
     }

@@ -19,6 +19,12 @@ QStringList RecordingMessageBoxes::texts() const {
     return result;
 }
 
+QStringList RecordingMessageBoxes::firstLines() const {
+    QStringList result;
+    for (const ShownBox& box : shown) result << box.text.section(QLatin1Char('\n'), 0, 0);
+    return result;
+}
+
 FileChoice ScriptedFileDialogs::choose(const QString& mode, const QString& title,
                                        const QString& initialName, bool english) {
     calls.append({mode, title, initialName, english});

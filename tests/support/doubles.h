@@ -25,6 +25,8 @@ public:
     BoxAnswer show(const QString& title, const QString& text, BoxIcon icon,
                    BoxButtons buttons) override;
     QStringList texts() const;
+    // The first line of each text (the message itself, without the line that explains it).
+    QStringList firstLines() const;
 };
 
 struct FileDialogCall {
