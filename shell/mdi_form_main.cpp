@@ -322,9 +322,6 @@ void MDIFormMain::MenuImportChannels_Click() { channel_plans::importChannels(); 
 void MDIFormMain::MenuExportChannels_Click() { channel_plans::exportChannels(); }
 void MDIFormMain::MenuPrint_Click() { channel_plans::printSheet(); }
 void MDIFormMain::MenuExportPdf_Click() { channel_plans::exportPdf(); }
-void MDIFormMain::MenuOpenBackup_Click() {
-    if (safety_ui::openBackup()) fileOpened();
-}
 void MDIFormMain::MenuCompare_Click() { safety_ui::compareWithRadio(this); }
 void MDIFormMain::MenuCompareFile_Click() { safety_ui::compareWithFile(this); }
 void MDIFormMain::MenuFleet_Click() { fleet_ui::openFleetWindow(this); }

@@ -145,7 +145,6 @@ private:
     void MenuCloseAll_Click();
     void MenuAbout_Click();
     void MenuHelpContents_Click();
-    void MenuOpenBackup_Click();
     void MenuCompareFile_Click();
     void MenuImportChannels_Click();
     void MenuExportChannels_Click();

@@ -325,9 +325,12 @@ private slots:
         const QString address = QString::asprintf("0x%03X", missing);
         QCOMPARE(doubles->messages.texts(),
                  QStringList{english ? kCheckConnection + "\nThe radio never sent the block at " +
-                                           address + "."
+                                           address +
+                                           ". The radio must be switched on and the cable "
+                                           "seated in it and in the computer."
                                      : QStringLiteral("检测连接！重试或取消？\n对讲机未发送地址 ") +
-                                           address + QStringLiteral(" 的数据块。")});
+                                           address +
+                                           QStringLiteral(" 的数据块。对讲机须已开机，写频线两端须插好。")});
         QCOMPARE(doubles->messages.shown[0].buttons, BoxButtons::RetryCancel);
         QCOMPARE(bench.host.finished, QList<bool>{retry});
         if (retry) {

@@ -149,7 +149,9 @@ private slots:
         QVERIFY(finished.wait(10000));
         QCOMPARE(doubles->messages.texts(),
                  QStringList{QStringLiteral("Check connection!Retry or cancel?\n"
-                                            "The radio never sent the block at 0x3F0.")});
+                                            "The radio never sent the block at 0x3F0. The "
+                                            "radio must be switched on and the cable seated in "
+                                            "it and in the computer.")});
         if (answer == int(BoxAnswer::Cancel)) {
             QCOMPARE(finished.first().first().toInt(), int(QDialog::Rejected));
             QVERIFY(state.RadioImage == before);

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QTest>
 
@@ -126,6 +127,12 @@ private slots:
         QCOMPARE(child.readAllStandardOutput(), QByteArray("held\n"));
 
         const qint64 pid = child.processId();
+        // "held" comes before the shell becomes sleep: wait for the exec.
+        const auto program = [pid]() {
+            QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+            return comm.open(QIODevice::ReadOnly) ? comm.readAll().trimmed() : QByteArray();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(program(), QByteArray("sleep"), 5000);
         ProcSystemFacts facts;
         const PortHolders found = findPortHolders(pty.slave, facts, ::getpid());
         child.kill();
