@@ -953,6 +953,7 @@ ImportPlan planImport(const QString& input, const ImageBytes& image, const BandL
         PlanRow planned;
         planned.line = record.line;
         planned.location = row.field(ColLocation);
+        planned.name = row.field(ColName);
         if (record.kind == Record::OpenQuote) {
             row.fail(QStringLiteral("A quote opened in this row is never closed"),
                      QStringLiteral("该行中的引号没有闭合"));
@@ -1001,6 +1002,8 @@ ImportPlan planImport(const QString& input, const ImageBytes& image, const BandL
         }
         plan.rows << planned;
     }
+    plan.hasNames = std::any_of(plan.rows.begin(), plan.rows.end(),
+                                [](const PlanRow& r) { return !r.name.isEmpty(); });
     if (plan.rowCount() == 0) {
         plan.rows.clear();
         plan.errorEnglish = QStringLiteral("The text holds no channels.");

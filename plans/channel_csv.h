@@ -90,6 +90,7 @@ enum class Placement {
 struct PlanRow {
     int line = 0;          // line of the text where the row starts (1 = first line)
     QString location;      // the row's Location field as written
+    QString name;          // the row's Name field as written (shown only: the radio stores none)
     int channel = 0;       // target channel 1..16; 0 when the row has none
     bool taken = false;    // the row will be written
     bool skipped = false;  // a comment or empty line, not a row: the reason says which
@@ -108,6 +109,9 @@ struct ImportPlan {
     bool byLocation = false;  // rows go to their Locations; otherwise from startChannel on
     bool keepsGaps = false;   // rows keep the distances of their Locations from startChannel on
     int startChannel = 1;
+    // The text has a Name column and at least one row fills it in (a plan exported by this
+    // program has the column, but empty).
+    bool hasNames = false;
     // Every taken row, and the rows not taken and the skipped lines up to kMostListedRows of
     // them, in the order of the text.
     QList<PlanRow> rows;

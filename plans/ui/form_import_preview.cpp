@@ -75,7 +75,7 @@ FormImportPreview::FormImportPreview(const ImportPlan& plan, Kind kind, QWidget*
     GridRows->verticalHeader()->hide();
     GridRows->setWordWrap(true);
     GridRows->setHorizontalHeaderLabels(
-        {pick("Line", "行"), pick("CH", "信道"), pick("Note", "说明"),
+        {pick("Line", "行"), pick("CH", "信道"), pick("Note", "说明"), pick("Name", "名称"),
          pick("Rx Frequency", "接收频率"), pick("Tx Frequency", "发射频率"),
          pick("CTCSS/DCS Decode", "解码"), pick("CTCSS/DCS Encode", "编码"),
          pick("Tx Power", "发射功率"), pick("Scan Add", "扫描添加"),
@@ -85,13 +85,16 @@ FormImportPreview::FormImportPreview(const ImportPlan& plan, Kind kind, QWidget*
         const PlanRow& row = plan.rows.at(r);
         QStringList cells{QString::number(row.line),
                           row.taken ? QString::number(row.channel) : QStringLiteral("-")};
+        // The name as one line: control characters in it are shown, not obeyed.
+        const QString name = terminalText(row.name);
         if (row.taken) {
             cells << (row.replaces ? pick("Replaces the channel", "替换原信道")
                                    : pick("New channel", "新信道"))
+                  << name
                   << rowTexts(row.settings, english, state.DecimalSeparator)
                   << moreText(row.settings, english);
         } else {
-            cells << row.reason(english);
+            cells << row.reason(english) << name;
         }
         for (int column = 0; column < kColumnCount; ++column) {
             auto* item = new QTableWidgetItem(cells.value(column));
@@ -100,8 +103,9 @@ FormImportPreview::FormImportPreview(const ImportPlan& plan, Kind kind, QWidget*
             GridRows->setItem(r, column, item);
         }
     }
-    // Every column at the width of its contents, the note wrapped within a readable width;
-    // the window is as wide as its columns.
+    // Every column at the width of its contents, the note and the name wrapped within a
+    // readable width; the window is as wide as its columns. A text without names has no
+    // Name column.
     // Captions wrap onto a second line, as in the channel grid.
     constexpr int kNoteWidth = 260;
     constexpr int kCaptionPadding = 16;
@@ -115,14 +119,15 @@ FormImportPreview::FormImportPreview(const ImportPlan& plan, Kind kind, QWidget*
         for (const QString& word : words)
             caption = qMax(caption, captionMetrics.horizontalAdvance(word) + kCaptionPadding);
         int width = qMax(previewContentsWidth(GridRows, column), caption);
-        if (column == kColNote) width = qMin(width, kNoteWidth);
+        if (column == kColNote || column == kColName) width = qMin(width, kNoteWidth);
         GridRows->setColumnWidth(column, width);
     }
+    GridRows->setColumnHidden(kColName, !plan.hasNames);
     header->setMinimumHeight(2 * captionMetrics.height() + 8);
     GridRows->resizeRowsToContents();
     int columnsWidth = 0;
     for (int column = 0; column < kColumnCount; ++column)
-        columnsWidth += GridRows->columnWidth(column);
+        if (!GridRows->isColumnHidden(column)) columnsWidth += GridRows->columnWidth(column);
 
     CommandOk = new QPushButton(kind == Kind::Import ? pick("&Import", "导入(&I)")
                                                      : pick("&Paste", "粘贴(&P)"),
@@ -156,3 +161,5 @@ QString FormImportPreview::cellText(int row, int column) const {
 }
 
 int FormImportPreview::rowCount() const { return GridRows->rowCount(); }
+
+bool FormImportPreview::showsNames() const { return !GridRows->isColumnHidden(kColName); }

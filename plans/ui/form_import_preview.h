@@ -11,8 +11,6 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 
-class QTableWidget;
-
 // The widest cell of a column of the preview, as its items draw.
 int previewContentsWidth(const QTableWidget* grid, int column);
 
@@ -25,11 +23,14 @@ public:
     // Texts of the table's cells (tests and screen readers read the same).
     QString cellText(int row, int column) const;
     int rowCount() const;
+    // The Name column is shown (the text names at least one row).
+    bool showsNames() const;
 
     enum Column {
         kColLine,
         kColChannel,
         kColNote,  // why a row is refused, or what it does to its channel
+        kColName,  // the name the text gives the row; hidden when the text names no row
         kColRx,    // then the grid's columns up to spacing
         kColSpacing = kColRx + 6,
         kColMore,
