@@ -36,6 +36,7 @@
 #include "platform/platform.h"
 #include "platform/port_mapping.h"
 #include "safety/ui/form_compare.h"
+#include "safety/ui/verify_menu.h"
 #include "fleet/ui/form_fleet.h"
 #include "shell/form_com_port.h"
 #include "shell/form_language.h"

@@ -40,16 +40,3 @@ void compareWithRadio(QWidget* parent);
 // the compare window without "Load Radio Data".
 void compareWithFile(QWidget* parent);
 }  // namespace safety_ui
-
-#include <functional>
-
-class QAction;
-class QMenu;
-
-namespace safety_ui {
-
-// Appends the "Verify After Write" check item, ticked from the settings store and storing
-// every change there.
-QAction* addVerifyMenuItem(QMenu* menu, const char* name);
-
-}  // namespace safety_ui
