@@ -67,6 +67,7 @@ inline constexpr char kFrequencyCopy[] = "freqcopy.htm";
 inline constexpr char kToneCopy[] = "qtdqtcopy.htm";
 inline constexpr char kFunctionSetup[] = "optfeatures.htm";
 inline constexpr char kKeyAssignment[] = "keyassign.htm";
+inline constexpr char kFleet[] = "fleet.htm";
 inline constexpr char kContents[] = "index.htm";  // the contents page of a help file
 }  // namespace help_topic
 

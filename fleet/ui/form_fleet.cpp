@@ -24,6 +24,8 @@
 
 #include "core/careful_files.h"
 #include "core/data_files.h"
+#include "core/value_helpers.h"
+#include "core/workbench.h"
 #include "fleet/fleet_plan.h"
 #include "plans/ui/channel_plans_ui.h"
 #include "platform/platform.h"
@@ -65,6 +67,7 @@ FormFleet::FormFleet(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormFleet"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(pick("Fleet Programming", "批量写频"));
+    setProperty(kHelpTopicProperty, QLatin1String(help_topic::kFleet));
     buildUi();
     listPorts();
     showPlan();
@@ -157,6 +160,8 @@ void FormFleet::buildUi() {
     CommandPrint->setObjectName(QStringLiteral("CommandPrint"));
     CommandExportPdf = new QPushButton(pick("&Export Report PDF...", "导出报告PDF(&E)..."), this);
     CommandExportPdf->setObjectName(QStringLiteral("CommandExportPdf"));
+    CommandHelp = new QPushButton(pick("&Help", "帮助(&H)"), this);
+    CommandHelp->setObjectName(QStringLiteral("CommandHelp"));
     CommandClose = new QPushButton(pick("&Close", "关闭(&C)"), this);
     CommandClose->setObjectName(QStringLiteral("CommandClose"));
     for (QPushButton* button : {CommandSaveLog, CommandPrint, CommandExportPdf}) {
@@ -164,12 +169,18 @@ void FormFleet::buildUi() {
         bottom->addWidget(button);
     }
     bottom->addStretch();
+    CommandHelp->setAutoDefault(false);
+    bottom->addWidget(CommandHelp);
     CommandClose->setAutoDefault(false);
     bottom->addWidget(CommandClose);
     connect(CommandSaveLog, &QPushButton::clicked, this, &FormFleet::saveLog);
     connect(CommandPrint, &QPushButton::clicked, this, &FormFleet::printReport);
     connect(CommandExportPdf, &QPushButton::clicked, this, &FormFleet::exportReport);
     connect(CommandClose, &QPushButton::clicked, this, &FormFleet::close);
+    // The Help button and F1 open the window's topic.
+    const auto showHelp = [] { workbench().showHelpTopic(QLatin1String(help_topic::kFleet)); };
+    connect(CommandHelp, &QPushButton::clicked, this, showHelp);
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, showHelp);
 
     layout->addWidget(planBox);
     layout->addWidget(portBox);

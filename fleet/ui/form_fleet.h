@@ -95,6 +95,7 @@ private:
     QPushButton* CommandSaveLog;
     QPushButton* CommandPrint;
     QPushButton* CommandExportPdf;
+    QPushButton* CommandHelp;
     QPushButton* CommandClose;
     QList<QShortcut*> NextKeys;
 };

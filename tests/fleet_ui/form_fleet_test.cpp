@@ -1,6 +1,6 @@
 // The fleet window offscreen: two lanes against two benches of simulated radios, the keys
 // that start the next radio, the question before closing a running batch, and the report's
-// PDF in both languages.
+// PDF in both languages, and its help topic.
 #include <QCheckBox>
 #include <QLabel>
 #include <QPointer>
@@ -16,7 +16,9 @@
 #include "core/default_image.h"
 #include "fleet/fleet_plan.h"
 #include "fleet/ui/form_fleet.h"
+#include "core/workbench.h"
 #include "support/doubles.h"
+#include "support/recording_workbench.h"
 #include "support/test_registry.h"
 #include "tools/radio_sim_process.h"
 
@@ -172,6 +174,23 @@ private slots:
         QVERIFY(window->running());
         window->close();
         QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), 15000);
+    }
+
+    // The window names its help topic (F1 from the main window finds it); its Help button
+    // and F1 inside it open that topic.
+    void helpFromButtonAndF1() {
+        RecordingWorkbench bench;
+        FormFleet window;
+        window.setAttribute(Qt::WA_DeleteOnClose, false);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCOMPARE(window.property(kHelpTopicProperty).toString(), QStringLiteral("fleet.htm"));
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("CommandHelp")),
+                          Qt::LeftButton);
+        window.findChild<QListWidget*>(QStringLiteral("ListPorts"))->setFocus();
+        QTest::keyClick(window.findChild<QListWidget*>(QStringLiteral("ListPorts")), Qt::Key_F1);
+        QCOMPARE(bench.helpTopics, QStringList({"fleet.htm", "fleet.htm"}));
     }
 };
 

@@ -32,7 +32,7 @@ private slots:
         for (const char* file : {"KORVA-77_e.chm", "KORVA-77_c.chm"}) {
             for (const char* topic :
                  {"chinfo.htm", "chEdit.htm", "chcopy.htm", "freqcopy.htm", "qtdqtcopy.htm",
-                  "optfeatures.htm", "keyassign.htm", "index.htm"}) {
+                  "optfeatures.htm", "keyassign.htm", "fleet.htm", "index.htm"}) {
                 QTest::addRow("%s %s", file, topic) << helpFile(file) << QString::fromLatin1(topic);
             }
         }
@@ -60,7 +60,7 @@ private slots:
             QVERIFY(index.found());
             const QDir folder(QLatin1Char(':') + QFileInfo(index.url.path()).path());
             const auto pages = folder.entryList({QStringLiteral("*.htm")});
-            QCOMPARE(pages.size(), 8);
+            QCOMPARE(pages.size(), 9);
             QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("help.css"))));
             static const QRegularExpression link(QStringLiteral("href=\"([^\"]+)\""));
             for (const QString& name : pages) {
@@ -71,6 +71,14 @@ private slots:
                     const QString target = match.next().captured(1);
                     QVERIFY2(pages.contains(target) || target == QLatin1String("help.css"),
                              qPrintable(name + " -> " + target));
+                }
+                // The contents page lists every other page.
+                if (name != QLatin1String("index.htm")) {
+                    QFile index(folder.filePath(QStringLiteral("index.htm")));
+                    QVERIFY(index.open(QIODevice::ReadOnly));
+                    QVERIFY2(QString::fromUtf8(index.readAll())
+                                 .contains(QStringLiteral("href=\"%1\"").arg(name)),
+                             qPrintable(name));
                 }
                 // Every page takes its look from the one style sheet beside it.
                 QVERIFY2(text.contains(QLatin1String("href=\"help.css\"")), qPrintable(name));
