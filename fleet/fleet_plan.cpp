@@ -69,11 +69,8 @@ QString fingerprint(const ImageBytes& radio) {
 }
 
 QString bandText(const ImageBytes& image) {
-    const bool vhf = isVhf(image);
-    const QString kind = vhf ? QStringLiteral("VHF") : QStringLiteral("UHF");
-    const std::optional<Band> band = findBand(vhf, image[image::kBandCode]);
-    if (!band) return QStringLiteral("%1 code %2").arg(kind).arg(image[image::kBandCode]);
-    return kind + QLatin1Char(' ') + QLatin1String(band->text);
+    if (const std::optional<QString> text = modelBandText(image)) return *text;
+    return QStringLiteral("%1 code %2").arg(modelName(image)).arg(image[image::kBandCode]);
 }
 
 std::optional<RadioBand> radioBand(const ImageBytes& writeImage) {
@@ -98,8 +95,8 @@ std::optional<RadioBand> radioBand(const ImageBytes& writeImage) {
 
 std::optional<QString> misfit(const ImageBytes& plan, const ImageBytes& radio, bool english) {
     const ImageBytes written = overlayPlan(plan, radio);
-    const QString radioKind = isVhf(radio) ? QStringLiteral("VHF") : QStringLiteral("UHF");
-    const QString planKind = isVhf(plan) ? QStringLiteral("VHF") : QStringLiteral("UHF");
+    const QString radioKind = modelName(radio);
+    const QString planKind = modelName(plan);
     if (radioKind != planKind)
         return tr(english, "This radio is %1, the plan is %2", "此对讲机为 %1，写频方案为 %2")
             .arg(radioKind, planKind);

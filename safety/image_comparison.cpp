@@ -69,10 +69,8 @@ QString entryOr(const QStringList& entries, int value) {
 }
 
 QString modelText(const ImageBytes& bytes, bool english) {
-    const bool vhf = bytes[image::kModelByte] == image::kModelVhf;
-    const std::optional<Band> band = findBand(vhf, bytes[image::kBandCode]);
-    const QString model = vhf ? QStringLiteral("VHF") : QStringLiteral("UHF");
-    if (band) return model + QLatin1Char(' ') + QString::fromLatin1(band->text);
+    if (const std::optional<QString> text = modelBandText(bytes)) return *text;
+    const QString model = modelName(bytes);
     return english
                ? QStringLiteral("%1 (band code 0x%2)").arg(model, hexByte(bytes[image::kBandCode]))
                : QStringLiteral("%1（频段代码 0x%2）").arg(model, hexByte(bytes[image::kBandCode]));
