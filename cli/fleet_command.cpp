@@ -25,9 +25,6 @@ namespace cli {
 
 namespace {
 
-constexpr int kNotVerified = 4;
-constexpr int kInputRefused = 5;
-
 QCommandLineOption fleetPortOption() {
     return QCommandLineOption(QStringLiteral("port"),
                               pick("a port with a radio bench (COM3, 3 or a device path); "
@@ -219,8 +216,10 @@ int run(const Invocation& invocation) {
          (hours > 0 && counts.total() > 0
               ? pick(" (%1 radios per hour)", "（每小时 %1 台）").arg(run.radiosPerHour(), 0, 'f', 0)
               : QString()));
-    static_assert(kNotVerified == fleet::kStatusNotVerified && kInputRefused == fleet::kStatusRefused,
-                  "the statuses of the command-line program");
+    static_assert(kSuccess == fleet::kStatusOk && kRadioFailed == fleet::kStatusFailed &&
+                      kRadioDiffers == fleet::kStatusNotVerified &&
+                      kInputRefused == fleet::kStatusRefused,
+                  "the batch's statuses are the command-line program's");
     return status;
 }
 
