@@ -18,6 +18,7 @@
 #include "fleet/fleet_log.h"
 #include "fleet/fleet_plan.h"
 #include "fleet/fleet_run.h"
+#include "platform/port_mapping.h"
 #include "platform/serial/qt_serial_port.h"
 #include "safety/backup_store.h"
 
@@ -169,7 +170,7 @@ int run(const Invocation& invocation) {
                 if (line != QLatin1String("next")) {
                     for (int i = 0; i < ports.size(); ++i)
                         if (line == portTexts[i] || line == ports[i].label ||
-                            line == QStringLiteral("COM%1").arg(ports[i].number))
+                            line == portName(ports[i].number))
                             lane = ports[i].label;
                     if (lane.isEmpty()) {
                         note(pick("no lane \"%1\": type \"next\" or a lane's port",
