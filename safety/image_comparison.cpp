@@ -41,12 +41,11 @@ QString sides(const safety::ComparedSides& names, bool english, const QString& l
 }
 
 QString joinFields(bool english, const QStringList& fields) {
-    return fields.join(english ? QStringLiteral("; ") : QStringLiteral("；"));
+    return fields.join(pick(english, "; ", "；"));
 }
 
 QString prefixed(bool english, const QString& area, const QString& rest) {
-    return english ? QStringLiteral("%1: %2").arg(area, rest)
-                   : QStringLiteral("%1：%2").arg(area, rest);
+    return pick(english, "%1: %2", "%1：%2").arg(area, rest);
 }
 
 // Bits of each byte that a line by meaning has explained; what is left over is reported by
