@@ -18,15 +18,13 @@
 #include "fleet/fleet_log.h"
 #include "fleet/fleet_plan.h"
 #include "fleet/fleet_run.h"
+#include "platform/port_mapping.h"
 #include "platform/serial/qt_serial_port.h"
 #include "safety/backup_store.h"
 
 namespace cli {
 
 namespace {
-
-constexpr int kNotVerified = 4;
-constexpr int kInputRefused = 5;
 
 QCommandLineOption fleetPortOption() {
     return QCommandLineOption(QStringLiteral("port"),
@@ -172,7 +170,7 @@ int run(const Invocation& invocation) {
                 if (line != QLatin1String("next")) {
                     for (int i = 0; i < ports.size(); ++i)
                         if (line == portTexts[i] || line == ports[i].label ||
-                            line == QStringLiteral("COM%1").arg(ports[i].number))
+                            line == portName(ports[i].number))
                             lane = ports[i].label;
                     if (lane.isEmpty()) {
                         note(pick("no lane \"%1\": type \"next\" or a lane's port",
@@ -219,8 +217,10 @@ int run(const Invocation& invocation) {
          (hours > 0 && counts.total() > 0
               ? pick(" (%1 radios per hour)", "（每小时 %1 台）").arg(run.radiosPerHour(), 0, 'f', 0)
               : QString()));
-    static_assert(kNotVerified == fleet::kStatusNotVerified && kInputRefused == fleet::kStatusRefused,
-                  "the statuses of the command-line program");
+    static_assert(kSuccess == fleet::kStatusOk && kRadioFailed == fleet::kStatusFailed &&
+                      kRadioDiffers == fleet::kStatusNotVerified &&
+                      kInputRefused == fleet::kStatusRefused,
+                  "the batch's statuses are the command-line program's");
     return status;
 }
 

@@ -24,14 +24,10 @@ const QString kSeparator = QStringLiteral(".");
 constexpr bool kEnglish = true;
 
 QString modelText(const ImageBytes& image) {
-    const bool vhf = image[image::kModelByte] == image::kModelVhf;
-    const uint8_t code = image[image::kBandCode];
-    const QString name = vhf ? QStringLiteral("VHF") : QStringLiteral("UHF");
-    if (const std::optional<Band> band = findBand(vhf, code))
-        return QStringLiteral("%1 %2").arg(name, QLatin1String(band->text));
+    if (const std::optional<QString> text = modelBandText(image)) return *text;
     return QStringLiteral("%1, band code 0x%2 (not a band of the model)")
-        .arg(name)
-        .arg(code, 2, 16, QLatin1Char('0'));
+        .arg(modelName(image))
+        .arg(image[image::kBandCode], 2, 16, QLatin1Char('0'));
 }
 
 QString row(const QStringList& cells, const QList<int>& widths) {

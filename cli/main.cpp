@@ -107,12 +107,15 @@ QString generalHelp() {
     text += pick(
         "\nExit status: 0 success; 1 the radio did not answer or the link or port failed;\n"
         "2 usage error; 3 file error; 4 the radio holds other data than expected (verify\n"
-        "differences, write not verified); 5 input refused (CSV rows not taken, a file for\n"
-        "the other model); 128 + N stopped by signal N.\n"
+        "differences, write not verified; for diff, the files differ); 5 input refused (CSV\n"
+        "rows not taken, a file for the other model); 128 + N stopped by signal N. fleet\n"
+        "exits 1 when any radio failed, else 4 when any was not verified, else 5 when any\n"
+        "was refused.\n"
         "\"korva77-cli COMMAND --help\" shows a command's options.\n",
         "\n退出状态：0 成功；1 对讲机无应答或连接、端口故障；2 用法错误；3 文件错误；\n"
-        "4 对讲机中的数据与预期不同（校验不符、写入未校验）；5 输入被拒绝（CSV 行未导入、\n"
-        "另一型号的文件）；128 + N 被信号 N 中止。\n"
+        "4 对讲机中的数据与预期不同（校验不符、写入未校验；diff 时两个文件不同）；\n"
+        "5 输入被拒绝（CSV 行未导入、另一型号的文件）；128 + N 被信号 N 中止。fleet 在任一台\n"
+        "失败时退出 1，否则任一台未校验时退出 4，否则任一台被拒绝时退出 5。\n"
         "\"korva77-cli 命令 --help\" 显示该命令的选项。\n");
     return text;
 }

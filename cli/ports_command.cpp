@@ -85,9 +85,9 @@ int run(const Invocation& invocation) {
             }
         }
         const QString adapter = details.detailsOf(device);
-        out(QStringLiteral("COM%1\t%2\t%3%4\n")
-                .arg(n)
-                .arg(device.isEmpty() ? QStringLiteral("-") : oneLine(device), oneLine(status),
+        out(QStringLiteral("%1\t%2\t%3%4\n")
+                .arg(portName(n),
+                     device.isEmpty() ? QStringLiteral("-") : oneLine(device), oneLine(status),
                      adapter.isEmpty() ? QString() : QLatin1Char('\t') + oneLine(adapter)));
     }
     return kSuccess;

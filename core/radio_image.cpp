@@ -39,13 +39,25 @@ QStringList bandTexts(bool vhf) {
     return texts;
 }
 
+QString modelName(const ImageBytes& image) {
+    return image[image::kModelByte] == image::kModelVhf ? QStringLiteral("VHF")
+                                                        : QStringLiteral("UHF");
+}
+
+std::optional<QString> modelBandText(const ImageBytes& image) {
+    const std::optional<Band> band =
+        findBand(image[image::kModelByte] == image::kModelVhf, image[image::kBandCode]);
+    if (!band) return std::nullopt;
+    return modelName(image) + QLatin1Char(' ') + QLatin1String(band->text);
+}
+
 std::array<uint8_t, image::kModelRecordSize> modelRecord(bool vhf, uint8_t code) {
     return {0x50, vhf ? image::kModelVhf : image::kModelUhf, 0x32, 0x30, 0x37, code, 0xF8, 0xFF};
 }
 
 void analyseModel(GlobalState& state) {
     const bool vhf = state.RadioImage[image::kModelByte] == image::kModelVhf;
-    state.BandName = vhf ? QStringLiteral("VHF") : QStringLiteral("UHF");
+    state.BandName = modelName(state.RadioImage);
     if (const auto band = findBand(vhf, state.RadioImage[image::kBandCode])) {
         state.BandLowerMHz = band->lowerMHz;
         state.BandUpperMHz = band->upperMHz;

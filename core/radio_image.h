@@ -115,6 +115,11 @@ std::optional<Band> findBand(bool vhf, uint8_t code);
 std::optional<Band> bandAtPosition(bool vhf, int position);
 // List texts of a model's bands in list order.
 QStringList bandTexts(bool vhf);
+// The model an image's model record names: "VHF", otherwise "UHF".
+QString modelName(const ImageBytes& image);
+// The model and band an image's model record names, as every page and report shows them:
+// "UHF 400-480MHz"; nothing when the band code is not one of the model's bands.
+std::optional<QString> modelBandText(const ImageBytes& image);
 
 // The eight bytes of a valid model identification record for a model and band code.
 std::array<uint8_t, image::kModelRecordSize> modelRecord(bool vhf, uint8_t code);

@@ -3,15 +3,10 @@
 #include <QFileInfo>
 #include <cstdlib>
 
+#include "core/global_state.h"
+#include "plans/channel_csv.h"
+
 namespace fleet {
-
-namespace {
-
-QString tr(bool english, const char* en, const char* zh) {
-    return english ? QString::fromUtf8(en) : QString::fromUtf8(zh);
-}
-
-}  // namespace
 
 QString isoTime(const QDateTime& time) {
     const int offset = time.offsetFromUtc();
@@ -42,31 +37,22 @@ QString resultName(RadioResult result) {
 QString resultText(RadioResult result, bool english) {
     switch (result) {
         case RadioResult::Programmed:
-            return tr(english, "Programmed", "已写入");
+            return pick(english, "Programmed", "已写入");
         case RadioResult::Unchanged:
-            return tr(english, "Already holds the plan", "已有此方案");
+            return pick(english, "Already holds the plan", "已有此方案");
         case RadioResult::AlreadyDone:
-            return tr(english, "Already done", "已完成过");
+            return pick(english, "Already done", "已完成过");
         case RadioResult::Refused:
-            return tr(english, "Refused", "已拒绝");
+            return pick(english, "Refused", "已拒绝");
         case RadioResult::Failed:
-            return tr(english, "Failed", "失败");
+            return pick(english, "Failed", "失败");
         case RadioResult::NotVerified:
-            return tr(english, "Not verified", "未校验");
+            return pick(english, "Not verified", "未校验");
     }
     return QString();
 }
 
 QString csvHeader() { return QStringLiteral("time,port,radio,band,result,detail,backup,seconds"); }
-
-QString csvField(const QString& text) {
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
-        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
 
 QString csvLine(const LogEntry& entry) {
     const QStringList fields = {isoTime(entry.time),
@@ -78,7 +64,7 @@ QString csvLine(const LogEntry& entry) {
                                 entry.backup,
                                 QString::number(entry.seconds, 'f', 1)};
     QStringList escaped;
-    for (const QString& field : fields) escaped << csvField(field);
+    for (const QString& field : fields) escaped << ::csvField(field);
     return escaped.join(QLatin1Char(','));
 }
 
@@ -127,7 +113,7 @@ int BatchCounts::exitStatus() const {
 }
 
 QString BatchCounts::text(bool english) const {
-    return tr(english,
+    return pick(english,
               "programmed %1, already holding the plan %2, already done %3, refused %4, "
               "failed %5, not verified %6",
               "已写入 %1，已有此方案 %2，已完成过 %3，已拒绝 %4，失败 %5，未校验 %6")

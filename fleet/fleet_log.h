@@ -35,7 +35,6 @@ struct LogEntry {
 // is quoted, its quotes doubled.
 QString csvHeader();
 QString csvLine(const LogEntry& entry);
-QString csvField(const QString& text);
 // "2026-12-13T02:15:07+01:00": ISO 8601 with the offset, "+00:00" for UTC as well.
 QString isoTime(const QDateTime& time);
 
@@ -72,6 +71,8 @@ struct BatchCounts {
     QString text(bool english) const;
 };
 
+// The batch's exit statuses: the command-line program's own numbers (its fleet command checks
+// that they agree), kept here so that the logic does not depend on the program.
 constexpr int kStatusOk = 0;
 constexpr int kStatusFailed = 1;
 constexpr int kStatusNotVerified = 4;

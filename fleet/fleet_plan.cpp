@@ -9,10 +9,6 @@ namespace fleet {
 
 namespace {
 
-QString tr(bool english, const char* en, const char* zh) {
-    return english ? QString::fromUtf8(en) : QString::fromUtf8(zh);
-}
-
 const QString kPoint = QStringLiteral(".");
 
 // A stored frequency in 10 Hz steps, or nothing when the field does not hold a valid one.
@@ -69,11 +65,8 @@ QString fingerprint(const ImageBytes& radio) {
 }
 
 QString bandText(const ImageBytes& image) {
-    const bool vhf = isVhf(image);
-    const QString kind = vhf ? QStringLiteral("VHF") : QStringLiteral("UHF");
-    const std::optional<Band> band = findBand(vhf, image[image::kBandCode]);
-    if (!band) return QStringLiteral("%1 code %2").arg(kind).arg(image[image::kBandCode]);
-    return kind + QLatin1Char(' ') + QLatin1String(band->text);
+    if (const std::optional<QString> text = modelBandText(image)) return *text;
+    return QStringLiteral("%1 code %2").arg(modelName(image)).arg(image[image::kBandCode]);
 }
 
 std::optional<RadioBand> radioBand(const ImageBytes& writeImage) {
@@ -98,14 +91,14 @@ std::optional<RadioBand> radioBand(const ImageBytes& writeImage) {
 
 std::optional<QString> misfit(const ImageBytes& plan, const ImageBytes& radio, bool english) {
     const ImageBytes written = overlayPlan(plan, radio);
-    const QString radioKind = isVhf(radio) ? QStringLiteral("VHF") : QStringLiteral("UHF");
-    const QString planKind = isVhf(plan) ? QStringLiteral("VHF") : QStringLiteral("UHF");
+    const QString radioKind = modelName(radio);
+    const QString planKind = modelName(plan);
     if (radioKind != planKind)
-        return tr(english, "This radio is %1, the plan is %2", "此对讲机为 %1，写频方案为 %2")
+        return pick(english, "This radio is %1, the plan is %2", "此对讲机为 %1，写频方案为 %2")
             .arg(radioKind, planKind);
     const std::optional<RadioBand> band = radioBand(written);
     if (!band)
-        return tr(english, "This radio's band code %1 is unknown", "此对讲机的频段代码 %1 未知")
+        return pick(english, "This radio's band code %1 is unknown", "此对讲机的频段代码 %1 未知")
             .arg(radio[image::kBandCode]);
     const qint64 lower = band->lowerMHz * frequency::kStepsPerMHz;
     const qint64 upper = band->workingUpperMHz * frequency::kStepsPerMHz;
@@ -115,7 +108,7 @@ std::optional<QString> misfit(const ImageBytes& plan, const ImageBytes& radio, b
         for (const int field : {record::kRxFrequency, record::kTxFrequency}) {
             const std::optional<qint64> value = storedFrequency(plan, offset + field);
             if (!value || (*value >= lower && *value <= upper)) continue;
-            return tr(english, "Channel %1 at %2 MHz is outside this radio's %3 band",
+            return pick(english, "Channel %1 at %2 MHz is outside this radio's %3 band",
                       "信道 %1 的 %2 MHz 超出此对讲机的 %3 频段")
                 .arg(c + 1)
                 .arg(ShownFrequencyText(plan, offset + field, kPoint), band->text);
@@ -132,7 +125,7 @@ int channelsInUse(const ImageBytes& image) {
 }
 
 QString planSummary(const ImageBytes& plan, bool english) {
-    return tr(english, "%1, %2 channels in use", "%1，使用 %2 个信道")
+    return pick(english, "%1, %2 channels in use", "%1，使用 %2 个信道")
         .arg(bandText(plan))
         .arg(channelsInUse(plan));
 }

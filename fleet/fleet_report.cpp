@@ -1,16 +1,9 @@
 #include "fleet/fleet_report.h"
 
+#include "core/global_state.h"
 #include "fleet/fleet_plan.h"
 
 namespace fleet {
-
-namespace {
-
-QString say(bool english, const char* en, const char* zh) {
-    return english ? QString::fromUtf8(en) : QString::fromUtf8(zh);
-}
-
-}  // namespace
 
 QString elapsedText(qint64 ms) {
     const qint64 seconds = ms / 1000;
@@ -22,20 +15,20 @@ QString elapsedText(qint64 ms) {
 
 FleetReport fleetReport(const ReportInput& input, bool english) {
     FleetReport report;
-    report.title = say(english, "KORVA-77 fleet programming report", "KORVA-77 批量写频报告");
+    report.title = pick(english, "KORVA-77 fleet programming report", "KORVA-77 批量写频报告");
     const double hours = input.elapsedMs / 3600000.0;
     const int total = input.counts.total();
     report.facts = {
-        {say(english, "Plan", "方案"), input.planName},
-        {say(english, "Plan holds", "方案内容"), planSummary(input.plan, english)},
-        {say(english, "Started", "开始时间"),
+        {pick(english, "Plan", "方案"), input.planName},
+        {pick(english, "Plan holds", "方案内容"), planSummary(input.plan, english)},
+        {pick(english, "Started", "开始时间"),
          input.started.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
-        {say(english, "Elapsed", "用时"), elapsedText(input.elapsedMs)},
-        {say(english, "Ports", "串口"), input.ports.join(QStringLiteral(", "))},
-        {say(english, "Radios per hour", "每小时台数"),
+        {pick(english, "Elapsed", "用时"), elapsedText(input.elapsedMs)},
+        {pick(english, "Ports", "串口"), input.ports.join(QStringLiteral(", "))},
+        {pick(english, "Radios per hour", "每小时台数"),
          hours > 0 && total > 0 ? QString::number(total / hours, 'f', 0) : QStringLiteral("-")},
     };
-    report.countsTitle = say(english, "Counts", "统计");
+    report.countsTitle = pick(english, "Counts", "统计");
     const BatchCounts& c = input.counts;
     report.counts = {
         {resultText(RadioResult::Programmed, english), QString::number(c.programmed)},
@@ -45,15 +38,15 @@ FleetReport fleetReport(const ReportInput& input, bool english) {
         {resultText(RadioResult::Failed, english), QString::number(c.failed)},
         {resultText(RadioResult::NotVerified, english), QString::number(c.notVerified)},
     };
-    report.radiosTitle = say(english, "Radios", "对讲机");
+    report.radiosTitle = pick(english, "Radios", "对讲机");
     report.columns = {QStringLiteral("#"),
-                      say(english, "Time", "时间"),
-                      say(english, "Port", "串口"),
-                      say(english, "Radio", "对讲机"),
-                      say(english, "Band", "频段"),
-                      say(english, "Result", "结果"),
-                      say(english, "Detail", "说明"),
-                      say(english, "Seconds", "秒")};
+                      pick(english, "Time", "时间"),
+                      pick(english, "Port", "串口"),
+                      pick(english, "Radio", "对讲机"),
+                      pick(english, "Band", "频段"),
+                      pick(english, "Result", "结果"),
+                      pick(english, "Detail", "说明"),
+                      pick(english, "Seconds", "秒")};
     for (const LogEntry& entry : input.entries)
         report.rows << QStringList{QString::number(entry.number),
                                    entry.time.toString(QStringLiteral("HH:mm:ss")),

@@ -104,7 +104,7 @@ FleetLane::FleetLane(FleetRun& run, int portNumber, const QString& name,
     link_->setQuestions(this);
     probeTimer_.setSingleShot(true);
     connect(&probeTimer_, &QTimer::timeout, this, [this]() { probeAnswered(); });
-    status_ = say("Waiting for a radio", "等待对讲机");
+    status_ = pick(state_, "Waiting for a radio", "等待对讲机");
     tone_ = LaneTone::Waiting;
 }
 
@@ -114,10 +114,6 @@ FleetLane::~FleetLane() {
     link_.reset();
     serial_->setListener(nullptr);
     serial_->close();
-}
-
-QString FleetLane::say(const char* en, const char* zh) const {
-    return run_.settings().english ? QString::fromUtf8(en) : QString::fromUtf8(zh);
 }
 
 void FleetLane::setStatus(const QString& text, LaneTone tone) {
@@ -131,7 +127,7 @@ void FleetLane::begin() {
         startRadio();
     } else {
         phase_ = Phase::Waiting;
-        setStatus(say("Waiting for a radio", "等待对讲机"), LaneTone::Waiting);
+        setStatus(pick(state_, "Waiting for a radio", "等待对讲机"), LaneTone::Waiting);
     }
 }
 
@@ -149,7 +145,7 @@ void FleetLane::startRadio() {
     radioPrint_ = QStringLiteral("-");
     radioBand_.clear();
     progressPercent_ = -1;
-    setStatus(say("Waiting for a radio", "等待对讲机"), LaneTone::Waiting);
+    setStatus(pick(state_, "Waiting for a radio", "等待对讲机"), LaneTone::Waiting);
     link_->load();
     link_->startRead();
 }
@@ -165,7 +161,7 @@ void FleetLane::stop() {
         case Phase::Reading:
         case Phase::Writing:
             // The frame in flight is answered (or times out) first; see receiveEvent.
-            setStatus(status_ + say(" - stopping", " - 正在停止"), tone_);
+            setStatus(status_ + pick(state_, " - stopping", " - 正在停止"), tone_);
             break;
         case Phase::Stopping:
         case Phase::Ended:
@@ -195,7 +191,7 @@ void FleetLane::receiveEvent(int eventCode) {
         heardRadio_ = true;
         phase_ = Phase::Reading;
         radioClock_.start();
-        setStatus(say("Reading 0%", "读取 0%"), LaneTone::Busy);
+        setStatus(pick(state_, "Reading 0%", "读取 0%"), LaneTone::Busy);
         run_.checkQuota();
     }
 }
@@ -235,13 +231,13 @@ void FleetLane::endSession() {
         phase_ = Phase::Writing;
         if (verifying)
             result(RadioResult::NotVerified,
-                   say("stopped during the read-back; the write completed",
+                   pick(state_, "stopped during the read-back; the write completed",
                       "校验回读时停止；写入已完成"));
         else if (wroteSome)
-            result(RadioResult::Failed, say("stopped during the write; restore it from the backup",
+            result(RadioResult::Failed, pick(state_, "stopped during the write; restore it from the backup",
                                            "写入时停止；请用备份恢复"));
         else
-            result(RadioResult::Failed, say("stopped before the write; nothing written",
+            result(RadioResult::Failed, pick(state_, "stopped before the write; nothing written",
                                            "写入前停止；未写入任何数据"));
         return;
     }
@@ -253,11 +249,11 @@ void FleetLane::showProgress(double fraction, const QString&) {
     const int percent = static_cast<int>(fraction * 100.0 + 0.5);
     QString text;
     if (phase_ == Phase::Reading)
-        text = say("Reading %1%", "读取 %1%");
+        text = pick(state_, "Reading %1%", "读取 %1%");
     else if (link_->verifying())
-        text = say("Verifying %1%", "校验 %1%");
+        text = pick(state_, "Verifying %1%", "校验 %1%");
     else
-        text = say("Writing %1%", "写入 %1%");
+        text = pick(state_, "Writing %1%", "写入 %1%");
     text = text.arg(percent);
     if (text != status_) setStatus(text, LaneTone::Busy);
 }
@@ -294,12 +290,12 @@ BoxAnswer FleetLane::show(const QString&, const QString& text, BoxIcon, BoxButto
                 !run_.quotaReached())
                 return BoxAnswer::Retry;
             const int detail = text.indexOf(QLatin1Char('\n'));
-            reason_ = detail >= 0 ? say("the port failed: %1", "端口故障：%1").arg(text.mid(detail + 1))
+            reason_ = detail >= 0 ? pick(state_, "the port failed: %1", "端口故障：%1").arg(text.mid(detail + 1))
                                   : where();
             return BoxAnswer::Cancel;
         }
         case BoxButtons::OkCancel:
-            reason_ = say("a radio of the other kind (VHF/UHF) answered", "应答的是另一类（VHF/UHF）对讲机");
+            reason_ = pick(state_, "a radio of the other kind (VHF/UHF) answered", "应答的是另一类（VHF/UHF）对讲机");
             return BoxAnswer::Cancel;
         case BoxButtons::SaveDiscardCancel:
             break;
@@ -309,11 +305,11 @@ BoxAnswer FleetLane::show(const QString&, const QString& text, BoxIcon, BoxButto
 
 QString FleetLane::where() const {
     using radiolink::LinkState;
-    if (!heardRadio_) return say("no radio answered", "没有对讲机应答");
+    if (!heardRadio_) return pick(state_, "no radio answered", "没有对讲机应答");
     const int next = link_->nextAddress();
     if (link_->state() == LinkState::IdRequested || next == 0)
-        return say("the radio stopped answering after its identification", "识别之后对讲机停止应答");
-    return say("the radio stopped answering at block %1", "块 %1 处对讲机停止应答")
+        return pick(state_, "the radio stopped answering after its identification", "识别之后对讲机停止应答");
+    return pick(state_, "the radio stopped answering at block %1", "块 %1 处对讲机停止应答")
         .arg(QString::asprintf("0x%03X", next - radiolink::kBlockSize));
 }
 
@@ -332,11 +328,11 @@ void FleetLane::afterRead(bool succeeded) {
         if (!heardRadio_) {
             // Manual mode: nobody answered the Next radio.
             phase_ = Phase::Waiting;
-            setStatus(say("Failed: no radio answered", "失败：没有对讲机应答"), LaneTone::Failed);
+            setStatus(pick(state_, "Failed: no radio answered", "失败：没有对讲机应答"), LaneTone::Failed);
             if (run_.quotaReached()) endLane(QString());
             return;
         }
-        result(RadioResult::Failed, say("reading: %1", "读取：%1").arg(reason_));
+        result(RadioResult::Failed, pick(state_, "reading: %1", "读取：%1").arg(reason_));
         return;
     }
     if (stopRequested_) {  // read, but Stop came: nothing is written
@@ -354,7 +350,7 @@ void FleetLane::afterRead(bool succeeded) {
     const bool english = run_.settings().english;
     if (radioPrint_ != QLatin1String("-")) {
         if (const int number = run_.doneNumber(radioPrint_)) {
-            result(RadioResult::AlreadyDone, say("radio #%1", "第 %1 台").arg(number));
+            result(RadioResult::AlreadyDone, pick(state_, "radio #%1", "第 %1 台").arg(number));
             return;
         }
     }
@@ -364,14 +360,14 @@ void FleetLane::afterRead(bool succeeded) {
     }
     const ImageBytes writeImage = overlayPlan(run_.settings().plan, radioImage_);
     if (alreadyHoldsPlan(radioImage_, writeImage)) {
-        result(RadioResult::Unchanged, say("already holds the plan", "已有此方案"));
+        result(RadioResult::Unchanged, pick(state_, "already holds the plan", "已有此方案"));
         return;
     }
     phase_ = Phase::Writing;
     progressPercent_ = -1;
     state_.RadioImage = writeImage;
     state_.SoftwareData = run_.settings().planRecord;
-    setStatus(say("Writing 0%", "写入 0%"), LaneTone::Busy);
+    setStatus(pick(state_, "Writing 0%", "写入 0%"), LaneTone::Busy);
     link_->setVerifyAfterWrite(run_.settings().verify);
     link_->load();
     link_->startWrite(false, QString());
@@ -382,7 +378,7 @@ void FleetLane::afterWrite(bool succeeded) {
     link_->unload();
     if (phase_ == Phase::Ended) return;
     if (!succeeded) {
-        result(RadioResult::Failed, say("writing: %1; restore it from the backup",
+        result(RadioResult::Failed, pick(state_, "writing: %1; restore it from the backup",
                                        "写入：%1；请用备份恢复")
                                         .arg(reason_));
         return;
@@ -394,13 +390,13 @@ void FleetLane::afterWrite(bool succeeded) {
             result(RadioResult::Programmed, QString());
             break;
         case Status::Differs:
-            result(RadioResult::NotVerified, say("the radio holds other data in: %1",
+            result(RadioResult::NotVerified, pick(state_, "the radio holds other data in: %1",
                                                 "对讲机中以下部分的数据不同：%1")
                                                  .arg(outcome.regions.join(QStringLiteral("; "))));
             break;
         case Status::NotVerified:
             result(RadioResult::NotVerified,
-                   say("written, but not verified: %1", "已写入，但未校验：%1").arg(outcome.reason));
+                   pick(state_, "written, but not verified: %1", "已写入，但未校验：%1").arg(outcome.reason));
             break;
     }
 }
@@ -417,27 +413,27 @@ void FleetLane::result(RadioResult outcome, const QString& detail) {
     entry.seconds = radioClock_.isValid() ? radioClock_.elapsed() / 1000.0 : 0.0;
     const int number = run_.numbers_ + 1;
     const QString who = radioPrint_ == QLatin1String("-")
-                            ? say("radio %1", "第 %1 台").arg(number)
-                            : say("radio %1 (%2)", "第 %1 台（%2）").arg(number).arg(radioPrint_);
+                            ? pick(state_, "radio %1", "第 %1 台").arg(number)
+                            : pick(state_, "radio %1 (%2)", "第 %1 台（%2）").arg(number).arg(radioPrint_);
     switch (outcome) {
         case RadioResult::Programmed:
         case RadioResult::Unchanged:
-            status_ = say("Done: %1 - unplug it", "完成：%1 - 请取下").arg(who);
+            status_ = pick(state_, "Done: %1 - unplug it", "完成：%1 - 请取下").arg(who);
             tone_ = LaneTone::Done;
             break;
         case RadioResult::AlreadyDone:
-            status_ = say("Done already: %1 is radio #%2 - unplug it", "已完成过：%1 即第 %2 台 - 请取下")
+            status_ = pick(state_, "Done already: %1 is radio #%2 - unplug it", "已完成过：%1 即第 %2 台 - 请取下")
                           .arg(radioPrint_)
                           .arg(run_.doneNumber(radioPrint_));
             tone_ = LaneTone::Done;
             break;
         case RadioResult::Refused:
-            status_ = say("Refused: %1", "已拒绝：%1").arg(detail);
+            status_ = pick(state_, "Refused: %1", "已拒绝：%1").arg(detail);
             tone_ = LaneTone::Refused;
             break;
         case RadioResult::Failed:
         case RadioResult::NotVerified:
-            status_ = say("Failed: %1", "失败：%1").arg(detail);
+            status_ = pick(state_, "Failed: %1", "失败：%1").arg(detail);
             tone_ = LaneTone::Failed;
             break;
     }
@@ -501,11 +497,11 @@ void FleetLane::endLane(const QString& reason) {
     endReason_ = reason;
     if (reason.isEmpty()) {
         if (tone_ == LaneTone::Busy || tone_ == LaneTone::Waiting)
-            setStatus(say("Stopped", "已停止"), LaneTone::Idle);
+            setStatus(pick(state_, "Stopped", "已停止"), LaneTone::Idle);
         else
             emit changed();
     } else {
-        setStatus(say("Failed: %1", "失败：%1").arg(reason), LaneTone::Failed);
+        setStatus(pick(state_, "Failed: %1", "失败：%1").arg(reason), LaneTone::Failed);
     }
     run_.laneEnded();
 }

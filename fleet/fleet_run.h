@@ -89,7 +89,6 @@ private:
     void setStatus(const QString& text, LaneTone tone);
     void linkTimerExpired();
     QString where() const;
-    QString say(const char* en, const char* zh) const;
 
     // radiolink::LinkHost
     void setCaption(const QString&) override {}

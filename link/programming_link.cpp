@@ -584,7 +584,7 @@ QStringList holderLines(const SerialOpenFailure& failure) {
 QString portOpenFailureMessage(const SerialOpenFailure& failure) {
     QStringList lines;
     lines << pick("Please reselect COM port!", "请重新选择端口！");
-    const QString port = QStringLiteral("COM%1").arg(failure.portNumber);
+    const QString port = portName(failure.portNumber);
     const QString device = failure.device;
     const QString where =
         failure.reason.isEmpty() ? device : QStringLiteral("%1: %2").arg(device, failure.reason);

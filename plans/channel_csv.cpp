@@ -137,14 +137,6 @@ QStringList commentWords(const ChannelSettings& s) {
 
 // ---- CSV text ---------------------------------------------------------------------------
 
-QString quoted(const QString& field) {
-    if (!field.contains(QLatin1Char(',')) && !field.contains(QLatin1Char('"')) &&
-        !field.contains(QLatin1Char('\n')) && !field.contains(QLatin1Char('\r')))
-        return field;
-    QString escaped = field;
-    escaped.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + escaped + QLatin1Char('"');
-}
 
 QStringList exportRow(int n, const ChannelSettings& s) {
     QStringList f;
@@ -698,6 +690,15 @@ ChannelSettings readRow(RowReader& row, const BandLimits& band) {
 
 }  // namespace
 
+QString csvField(const QString& field) {
+    if (!field.contains(QLatin1Char(',')) && !field.contains(QLatin1Char('"')) &&
+        !field.contains(QLatin1Char('\n')) && !field.contains(QLatin1Char('\r')))
+        return field;
+    QString escaped = field;
+    escaped.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
 // ---- Public -----------------------------------------------------------------------------
 
 BandLimits bandLimitsOf(const GlobalState& state) {
@@ -755,7 +756,7 @@ QByteArray exportChannelsCsv(const ImageBytes& image, const QList<int>& channels
         const std::optional<ChannelSettings> settings = readChannelSettings(image, n);
         if (!settings) continue;
         QStringList fields = exportRow(n, *settings);
-        for (QString& field : fields) field = quoted(field);
+        for (QString& field : fields) field = csvField(field);
         text += fields.join(QLatin1Char(',')) + QLatin1Char('\n');
     }
     return text.toUtf8();

@@ -71,6 +71,10 @@ std::optional<ChannelSettings> readChannelSettings(const ImageBytes& image, int 
 // The names of the header, in order.
 QStringList csvHeader();
 
+// A field as a CSV line holds it: quoted, its quotes doubled, when it holds a comma, a quote
+// or a line break; otherwise as it is. Every CSV the program writes quotes its fields so.
+QString csvField(const QString& field);
+
 // One row per non-empty channel of the list (channel numbers 1..16, in the order given;
 // numbers out of range and empty channels are left out), after the header line.
 QByteArray exportChannelsCsv(const ImageBytes& image, const QList<int>& channels);

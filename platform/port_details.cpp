@@ -168,7 +168,7 @@ QString PortDetails::detailsOf(const QString& devicePath) const {
 QString PortDetails::entryText(int portNumber, const QString& devicePath) const {
     const QString details = detailsOf(devicePath);
     if (details.isEmpty()) return portDisplayName(portNumber, devicePath);
-    return QStringLiteral("COM%1 (%2, %3)").arg(portNumber).arg(devicePath, details);
+    return QStringLiteral("%1 (%2, %3)").arg(portName(portNumber), devicePath, details);
 }
 
 PortHolders findPortHolders(const QString& device, SystemFacts& facts, qint64 self) {

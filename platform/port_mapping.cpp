@@ -13,8 +13,10 @@ QString devicePathForPort(int portNumber, SettingsStore& settings) {
     return QString();
 }
 
+QString portName(int portNumber) { return QStringLiteral("COM%1").arg(portNumber); }
+
 QString portDisplayName(int portNumber, const QString& devicePath) {
-    const QString name = QStringLiteral("COM%1").arg(portNumber);
+    const QString name = portName(portNumber);
     return devicePath.isEmpty() ? name : QStringLiteral("%1 (%2)").arg(name, devicePath);
 }
 

@@ -13,6 +13,9 @@ constexpr int kLastPort = 99;
 // The device path of a port number, "" when it has none.
 QString devicePathForPort(int portNumber, SettingsStore& settings);
 
+// "COM3": a port number as every list, message and lane names it.
+QString portName(int portNumber);
+
 // "COM3 (/dev/ttyUSB2)", or "COM3" when the port has no device.
 QString portDisplayName(int portNumber, const QString& devicePath);
 

@@ -41,12 +41,11 @@ QString sides(const safety::ComparedSides& names, bool english, const QString& l
 }
 
 QString joinFields(bool english, const QStringList& fields) {
-    return fields.join(english ? QStringLiteral("; ") : QStringLiteral("；"));
+    return fields.join(pick(english, "; ", "；"));
 }
 
 QString prefixed(bool english, const QString& area, const QString& rest) {
-    return english ? QStringLiteral("%1: %2").arg(area, rest)
-                   : QStringLiteral("%1：%2").arg(area, rest);
+    return pick(english, "%1: %2", "%1：%2").arg(area, rest);
 }
 
 // Bits of each byte that a line by meaning has explained; what is left over is reported by
@@ -69,10 +68,8 @@ QString entryOr(const QStringList& entries, int value) {
 }
 
 QString modelText(const ImageBytes& bytes, bool english) {
-    const bool vhf = bytes[image::kModelByte] == image::kModelVhf;
-    const std::optional<Band> band = findBand(vhf, bytes[image::kBandCode]);
-    const QString model = vhf ? QStringLiteral("VHF") : QStringLiteral("UHF");
-    if (band) return model + QLatin1Char(' ') + QString::fromLatin1(band->text);
+    if (const std::optional<QString> text = modelBandText(bytes)) return *text;
+    const QString model = modelName(bytes);
     return english
                ? QStringLiteral("%1 (band code 0x%2)").arg(model, hexByte(bytes[image::kBandCode]))
                : QStringLiteral("%1（频段代码 0x%2）").arg(model, hexByte(bytes[image::kBandCode]));

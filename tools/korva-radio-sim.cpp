@@ -118,6 +118,19 @@ bool parseInt(const char* text, int* value, int base = 10) {
     return true;
 }
 
+// A corrupted bit: "ADDR[:MASK]" in hex, ADDR 0..3FF and MASK 01..FF (01 when left out).
+bool parseCorruption(const std::string& text, int* address, uint8_t* mask) {
+    const size_t colon = text.find(':');
+    int bits = 1;
+    if (!parseInt(text.substr(0, colon).c_str(), address, 16) || *address < 0 ||
+        *address > 0x3FF ||
+        (colon != std::string::npos &&
+         (!parseInt(text.substr(colon + 1).c_str(), &bits, 16) || bits < 1 || bits > 0xFF)))
+        return false;
+    *mask = static_cast<uint8_t>(bits);
+    return true;
+}
+
 // ==== Bench of radios (--bench): options =================================================
 // A dealer's bench: several radios, one after another, on the same port. Each has alignment
 // data of its own (so a fingerprint of its own), a band code from a list, bytes of its own
@@ -228,16 +241,11 @@ int parseBenchOption(Options& options, const std::string& arg, int& i, int argc,
             if (end == rest.c_str() || *end || value < 0 || value > 3600) return bad("K:SECONDS");
             bench.restart.emplace_back(number, value);
         } else {
-            const size_t second = rest.find(':');
             int address = 0;
-            int mask = 1;
-            if (!parseInt(rest.substr(0, second).c_str(), &address, 16) || address < 0 ||
-                address > 0x3FF ||
-                (second != std::string::npos &&
-                 (!parseInt(rest.substr(second + 1).c_str(), &mask, 16) || mask < 1 ||
-                  mask > 0xFF)))
+            uint8_t mask = 1;
+            if (!parseCorruption(rest, &address, &mask))
                 return bad("K:ADDR[:MASK] with ADDR and MASK in hex");
-            bench.corrupt.push_back({number, {address, static_cast<uint8_t>(mask)}});
+            bench.corrupt.push_back({number, {address, mask}});
         }
     }
     return 1;
@@ -312,21 +320,15 @@ std::optional<Options> parseOptions(int argc, char** argv) {
         } else if (arg == "--corrupt") {
             const char* text = value();
             if (!text) return std::nullopt;
-            const std::string argument = text;
-            const size_t colon = argument.find(':');
             int address = 0;
-            int mask = 1;
-            if (!parseInt(argument.substr(0, colon).c_str(), &address, 16) || address < 0 ||
-                address > 0x3FF ||
-                (colon != std::string::npos &&
-                 (!parseInt(argument.substr(colon + 1).c_str(), &mask, 16) || mask < 1 ||
-                  mask > 0xFF))) {
+            uint8_t mask = 1;
+            if (!parseCorruption(text, &address, &mask)) {
                 std::fprintf(stderr,
                              "korva-radio-sim: --corrupt wants ADDR[:MASK] in hex, ADDR up to "
                              "3FF and MASK 01..FF, e.g. 03A or 03A:80\n");
                 return std::nullopt;
             }
-            options.corrupt.emplace_back(address, static_cast<uint8_t>(mask));
+            options.corrupt.emplace_back(address, mask);
         } else if (arg == "--paced") {
             options.paced = true;
         } else if (arg == "--dump") {

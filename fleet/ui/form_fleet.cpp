@@ -303,7 +303,7 @@ bool FormFleet::startRun() {
     LaneLabels.clear();
     TableLog->setRowCount(0);
     for (int i = 0; i < ports.size(); ++i) {
-        run_->addLane(ports[i], QStringLiteral("COM%1").arg(ports[i]), platform::createSerialPort());
+        run_->addLane(ports[i], portName(ports[i]), platform::createSerialPort());
         auto* label = new QLabel(this);
         label->setObjectName(QStringLiteral("LabelLane%1").arg(i + 1));
         QFont font = label->font();
