@@ -534,9 +534,7 @@ void FormFleet::reject() { close(); }
 namespace fleet_ui {
 
 void paintReport(QPainter& painter, QPagedPaintDevice& device, const fleet::FleetReport& report) {
-    const QRect area = device.pageLayout().paintRectPixels(device.logicalDpiX());
-    painter.setViewport(0, 0, area.width(), area.height());
-    painter.setWindow(0, 0, area.width(), area.height());
+    const QSize area = channel_plans::fitPainterToPage(painter, device);
     const int width = area.width();
     const int height = area.height();
     QFont titleFont = painter.font();

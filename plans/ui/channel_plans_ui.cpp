@@ -289,15 +289,19 @@ ChannelSheet currentSheet() {
     return channelSheet(state, state.EnglishMode, QDateTime::currentDateTime());
 }
 
-// The page as the painter sees it: the printable area with the device's margins.
 void paintOn(QPagedPaintDevice& device, QPainter& painter) {
-    const QRect area = device.pageLayout().paintRectPixels(device.logicalDpiX());
-    painter.setViewport(0, 0, area.width(), area.height());
-    painter.setWindow(0, 0, area.width(), area.height());
+    fitPainterToPage(painter, device);
     paintChannelSheet(painter, currentSheet());
 }
 
 }  // namespace
+
+QSize fitPainterToPage(QPainter& painter, QPagedPaintDevice& device) {
+    const QRect area = device.pageLayout().paintRectPixels(device.logicalDpiX());
+    painter.setViewport(0, 0, area.width(), area.height());
+    painter.setWindow(0, 0, area.width(), area.height());
+    return area.size();
+}
 
 bool writeSheetPdf(const QString& path, QString* reason) {
     files::AtomicFileWriter file(path);

@@ -3,6 +3,7 @@
 // menu items run them: import and export of CSV files, copy and paste of channel rows on
 // the clipboard, the printed channel sheet and its PDF.
 #include <QList>
+#include <QSize>
 #include <QString>
 
 #include "core/ui/menu_commands.h"
@@ -35,6 +36,9 @@ void exportPdf();
 // Where the shipped channel plans lie: "presets" in the application folder.
 QString presetsFolder();
 
+// Sets the painter's coordinates to the printable area of the device's page (its margins
+// taken off), one unit a device pixel; returns that area's size.
+QSize fitPainterToPage(QPainter& painter, QPagedPaintDevice& device);
 // Paints a sheet onto a page of the device the painter is open on.
 void paintChannelSheet(QPainter& painter, const ChannelSheet& sheet);
 // Writes the sheet of the current image as a PDF file; false (and the reason) on failure.
