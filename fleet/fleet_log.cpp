@@ -62,7 +62,7 @@ QString csvLine(const LogEntry& entry) {
                                 resultName(entry.result),
                                 entry.detail,
                                 entry.backup,
-                                QString::number(entry.seconds, 'f', 1)};
+                                QString::number(entry.seconds, 'f', 2)};
     QStringList escaped;
     for (const QString& field : fields) escaped << ::csvField(field);
     return escaped.join(QLatin1Char(','));

@@ -19,7 +19,9 @@ namespace fleet {
 class FleetLane::Port : public QObject, public SerialPort {
 public:
     explicit Port(SerialPort& port) : port_(port) {
+        // The pause is the radio's: it may run long by a tick, never short.
         release_.setSingleShot(true);
+        release_.setTimerType(Qt::PreciseTimer);
         QObject::connect(&release_, &QTimer::timeout, this, [this]() { flush(); });
     }
     void setListener(SerialPortListener* listener) override { link_ = listener; }
@@ -40,6 +42,7 @@ public:
     void write(const QByteArray& bytes) override {
         if (quiet_.hasExpired() && held_.isEmpty()) {
             port_.write(bytes);
+            lastWrite_.start();
             return;
         }
         held_ += bytes;
@@ -50,14 +53,23 @@ public:
 
     // Nothing goes to the radio for ms milliseconds.
     void pause(int ms) { quiet_.setRemainingTime(ms); }
+    // When bytes last went out to the radio.
+    QElapsedTimer lastWrite() const { return lastWrite_; }
     // What is left of the pause, in milliseconds.
     int pauseLeft() const { return quiet_.hasExpired() ? 0 : int(quiet_.remainingTime()); }
 
 private:
     void flush() {
+        if (!quiet_.hasExpired()) {
+            release_.start(int(quiet_.remainingTime()) + 1);
+            return;
+        }
         const QByteArray bytes = held_;
         held_.clear();
-        if (!bytes.isEmpty() && port_.isOpen()) port_.write(bytes);
+        if (!bytes.isEmpty() && port_.isOpen()) {
+            port_.write(bytes);
+            lastWrite_.start();
+        }
     }
 
     SerialPort& port_;
@@ -65,6 +77,7 @@ private:
     QDeadlineTimer quiet_{0};
     QByteArray held_;
     QTimer release_;
+    QElapsedTimer lastWrite_;
 };
 
 // The link's reply timer: a reply cannot come before the frame has gone out, so the time of
@@ -73,6 +86,7 @@ class FleetLane::Timer : public radiolink::LinkTimer {
 public:
     Timer(Port& port, std::function<void()> onExpiry) : port_(port) {
         timer_.setSingleShot(true);
+        timer_.setTimerType(Qt::PreciseTimer);
         QObject::connect(&timer_, &QTimer::timeout, [onExpiry]() { onExpiry(); });
     }
     void start(int intervalMs) override { timer_.start(intervalMs + port_.pauseLeft()); }
@@ -190,7 +204,9 @@ void FleetLane::receiveEvent(int eventCode) {
         // The radio answered the entry frame: from here on it is a radio of the batch.
         heardRadio_ = true;
         phase_ = Phase::Reading;
-        radioClock_.start();
+        // The radio's time on the line counts from the entry frame it answered.
+        radioClock_ = port_->lastWrite();
+        if (!radioClock_.isValid()) radioClock_.start();
         setStatus(pick(state_, "Reading 0%", "读取 0%"), LaneTone::Busy);
         run_.checkQuota();
     }

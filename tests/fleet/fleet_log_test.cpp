@@ -39,7 +39,7 @@ private slots:
         QTest::addColumn<QString>("detail");
         QTest::addColumn<QString>("line");
         const QString head = QStringLiteral("2026-12-13T02:15:07+01:00,COM1,3f9a01c2,UHF 400-480MHz,");
-        const QString tail = QStringLiteral(",20261213-021500-fleet.rdat,12.3");
+        const QString tail = QStringLiteral(",20261213-021500-fleet.rdat,12.34");
         QTest::newRow("programmed") << int(fleet::RadioResult::Programmed) << QString()
                                     << head + "programmed," + tail;
         QTest::newRow("comma quoted")
