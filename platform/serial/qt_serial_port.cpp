@@ -168,7 +168,11 @@ void QtSerialPort::discardInput() {
     if (port_.isOpen()) port_.clear(QSerialPort::Input);
 }
 
-void QtSerialPort::onReadyRead() { scheduleThresholdCheck(); }
+// A frame arrives a byte or a few at a time; the listener hears of it once it is all there.
+void QtSerialPort::onReadyRead() {
+    if (threshold_ > 0 && port_.bytesAvailable() < threshold_) return;
+    scheduleThresholdCheck();
+}
 
 // Receive events are delivered from a queued call, so the listener never runs inside
 // QSerialPort's own notification and may close the port or open a modal question.
