@@ -34,6 +34,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Memory = std::array<uint8_t, 1024>;
 
+// Log lines carry the seconds since the simulator started.
+double secondsSinceStart() {
+    static const Clock::time_point start = Clock::now();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 // One byte on a 9600-baud 8N1 line: a start bit, 8 data bits and a stop bit.
 constexpr auto kByteTime = std::chrono::nanoseconds(1'000'000'000LL * 10 / 9600);
 
@@ -590,7 +596,7 @@ private:
     template <typename... Args>
     void log(const char* format, Args... args) {
         if (!options_.verbose) return;
-        std::fprintf(stderr, "korva-radio-sim: ");
+        std::fprintf(stderr, "korva-radio-sim: %.3f ", secondsSinceStart());
         if constexpr (sizeof...(Args) == 0)
             std::fputs(format, stderr);
         else
@@ -691,7 +697,9 @@ public:
         if (current_ >= radios_.size() || now < silentUntil_) return;
         if (!firstFrame_) {
             firstFrame_ = now;
-            if (verbose_) std::fprintf(stderr, "korva-radio-sim: radio %zu present\n", current_ + 1);
+            if (verbose_)
+                std::fprintf(stderr, "korva-radio-sim: %.3f radio %zu present\n",
+                             secondsSinceStart(), current_ + 1);
         }
         Radio& radio = radios_[current_];
         const int ended = radio.transfersEnded();
@@ -700,7 +708,8 @@ public:
             restarts_[current_] > Clock::duration::zero()) {
             silentUntil_ = now + restarts_[current_];
             if (verbose_)
-                std::fprintf(stderr, "korva-radio-sim: radio %zu restarts\n", current_ + 1);
+                std::fprintf(stderr, "korva-radio-sim: %.3f radio %zu restarts\n",
+                             secondsSinceStart(), current_ + 1);
         }
         if (radio.transfersEnded() != ended) writesAtEnd_ = radio.writeFrames();
     }
@@ -712,7 +721,9 @@ public:
         if (!gone_ && now >= *firstFrame_ + present_) {
             gone_ = true;
             silentUntil_ = now + gap_;
-            if (verbose_) std::fprintf(stderr, "korva-radio-sim: radio %zu taken away\n", current_ + 1);
+            if (verbose_)
+                std::fprintf(stderr, "korva-radio-sim: %.3f radio %zu taken away\n",
+                             secondsSinceStart(), current_ + 1);
             return true;
         }
         if (gone_ && now >= silentUntil_) {
@@ -782,6 +793,7 @@ int main(int argc, char** argv) {
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (getppid() != parent) return 0;
 
+    secondsSinceStart();  // the log's clock starts now
     globalState().EnglishMode = true;  // the reasons of the file checks
     const std::optional<Options> parsed = parseOptions(argc, argv);
     if (!parsed) return 2;
@@ -855,7 +867,11 @@ int main(int argc, char** argv) {
         Clock::time_point now = Clock::now();
         // Deliver the programmer's bytes that have arrived by now.
         std::vector<uint8_t> reply;
+        // A paced answer starts when the byte that asked for it was fully received, not when
+        // this process woke up to look: the radio answers at once.
+        Clock::time_point heardAt = now;
         while (!incoming.empty() && incoming.front().at <= now) {
+            heardAt = incoming.front().at;
             if (bench.active())
                 bench.receive(incoming.front().byte, incoming.front().at, reply);
             else
@@ -873,7 +889,7 @@ int main(int argc, char** argv) {
         }
         for (const uint8_t byte : reply) {
             if (options.paced) {
-                txLineFree = std::max(now, txLineFree) + kByteTime;
+                txLineFree = std::max(heardAt, txLineFree) + kByteTime;
                 outgoing.push_back({txLineFree, byte});
             } else {
                 outgoing.push_back({now, byte});
