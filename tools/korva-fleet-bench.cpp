@@ -4,8 +4,11 @@
 //                           bytes x 10 / 9600, plus the radio's 200 ms after each 'E' and
 //                           the 100 ms closing ticks after the read and the read-back;
 //   per radio on a lane   = that plus the swap gap (the port silent while radios change).
-// Figures: seconds per radio on one lane (from the first frame to the result, from the log)
-// and radios per hour for 1, 2 and 4 lanes, each against its limit.
+// Figures: seconds per radio on one lane (from the entry frame the radio answered to its
+// result, from the log) against the limit on the line, and radios per hour for 1, 2 and 4
+// lanes against the limit on a lane. A lane's radios per hour also holds what the bench
+// itself adds: a radio stays for its whole presence, and the next one is found by the entry
+// frame a lane sends once a second while it waits.
 //
 //   korva-fleet-bench [--radios N] [--gap G] [--cli PATH] [--simulator PATH]
 #include <QCoreApplication>
@@ -189,15 +192,23 @@ int main(int argc, char** argv) {
         const double perHour = result.perHour;
         const double limit = lanes * 3600.0 / laneLimit;
         if (lanes == 1) oneLane = perHour;
-        std::printf("%5d %8d %10.2f %12.1f %12.1f %8.4f %10.2f\n", lanes, count, result.elapsed,
-                    perHour, limit, perHour / limit, oneLane > 0 ? perHour / oneLane : 0.0);
+        std::printf("%5d %8d %10.2f %12.1f %12.1f %8.4f %10.2f%s\n", lanes, count,
+                    result.elapsed, perHour, limit, perHour / limit,
+                    oneLane > 0 ? perHour / oneLane : 0.0, lanes == 4 ? "  (aim 3.8)" : "");
         if (lanes == 1 && !result.radioSeconds.empty()) {
             std::vector<double> seconds = result.radioSeconds;
             std::sort(seconds.begin(), seconds.end());
             const double median = seconds[seconds.size() / 2];
-            std::printf("      seconds per radio on the line (log): best %.2f, median %.2f; "
-                        "limit %.3f; median ratio %.4f (%+.2f %%)\n",
-                        seconds.front(), median, line, median / line, (median / line - 1) * 100);
+            std::printf("      seconds per radio on the line (log): best %.2f, median %.2f, "
+                        "worst %.2f; limit %.3f; median ratio %.4f (%+.2f %%; aim within 3 %%)\n",
+                        seconds.front(), median, seconds.back(), line, median / line,
+                        (median / line - 1) * 100);
+            // Where a lane's time per radio goes: the radio's presence and the swap are the
+            // bench's; what is left is finding the next radio.
+            const double cycle = perHour > 0 ? 3600.0 / perHour : 0;
+            std::printf("      seconds per radio on the lane %.2f = present %.2f + gap %.2f + "
+                        "finding the next radio %.2f (entry frame once a second)\n",
+                        cycle, present, gap, cycle - present - gap);
         }
     }
     return status;

@@ -108,7 +108,7 @@ void usage(FILE* out) {
         "  --restart-after-write R  restart after each write: answer nothing for R seconds\n"
         "                        once a transfer that wrote blocks has ended with 'E'\n"
         "  --link PATH           also make PATH a symbolic link to the device\n"
-        "  --verbose             log every frame on standard error\n"
+        "  --verbose             log every frame on standard error, with the seconds since start\n"
         "Block frames are counted from 1 after each program-mode entry. SIGINT or SIGTERM\n"
         "ends the simulator (and writes the dump).\n",
         out);
