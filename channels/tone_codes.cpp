@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <cmath>
 
+#include "core/global_state.h"
+
 namespace tones {
 
 const int kCtcssTenths[kCtcssCount] = {
@@ -192,9 +194,7 @@ std::optional<qint64> ReadScaled(NumberReading reading, const QString& text,
 
 // ---- Tone list and texts ----------------------------------------------------------------
 
-QString ToneNoneText(bool english) {
-    return english ? QStringLiteral("None") : QStringLiteral("无");
-}
+QString ToneNoneText(bool english) { return pick(english, "None", "无"); }
 
 QString CtcssText(int tenths, const QString& decimalSeparator) {
     const QString sign = tenths < 0 ? QStringLiteral("-") : QString();

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "channels/channel_records.h"
+#include "core/global_state.h"
 #include "core/radio_image.h"
 #include "core/value_helpers.h"
 
@@ -1067,13 +1068,10 @@ QStringList rowTexts(const ChannelSettings& s, bool english, const QString& sepa
 QString moreText(const ChannelSettings& s, bool english) {
     QStringList parts;
     if (s.busyLock == BusyLockCarrier || s.busyLock == BusyLockQtDqt)
-        parts << (english ? QStringLiteral("Busy lock-out: ") : QStringLiteral("繁忙锁定："))
-                     + busyLockList(english).at(s.busyLock);
-    if (s.scramble)
-        parts << (english ? QStringLiteral("Scramble %1") : QStringLiteral("扰频 %1"))
-                     .arg(s.scrambleType + 1);
-    if (s.compand) parts << (english ? QStringLiteral("Compand") : QStringLiteral("压扩"));
-    if (s.specialCode)
-        parts << (english ? QStringLiteral("Special code") : QStringLiteral("特殊码"));
-    return parts.join(english ? QStringLiteral(", ") : QStringLiteral("，"));
+        parts << pick(english, "Busy lock-out: ", "繁忙锁定：") +
+                     busyLockList(english).at(s.busyLock);
+    if (s.scramble) parts << pick(english, "Scramble %1", "扰频 %1").arg(s.scrambleType + 1);
+    if (s.compand) parts << pick(english, "Compand", "压扩");
+    if (s.specialCode) parts << pick(english, "Special code", "特殊码");
+    return parts.join(pick(english, ", ", "，"));
 }

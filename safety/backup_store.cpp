@@ -12,6 +12,7 @@
 
 #include "core/careful_files.h"
 #include "core/data_files.h"
+#include "core/global_state.h"
 
 namespace safety {
 
@@ -197,12 +198,11 @@ void BackupStore::prune(const QString& justWritten) const {
 QString BackupStore::takeWarning(bool english) {
     if (failedPath_.isEmpty() || warned_) return QString();
     warned_ = true;
-    return english ? QStringLiteral(
-                         "The backup %1 could not be written: %2\n"
-                         "The transfer itself was not affected.")
-                         .arg(failedPath_, failedReason_)
-                   : QStringLiteral("无法写入备份 %1：%2\n传输本身未受影响。")
-                         .arg(failedPath_, failedReason_);
+    return pick(english,
+                "The backup %1 could not be written: %2\n"
+                "The transfer itself was not affected.",
+                "无法写入备份 %1：%2\n传输本身未受影响。")
+        .arg(failedPath_, failedReason_);
 }
 
 BackupStore& backups() {

@@ -8,6 +8,7 @@
 #include "channels/channel_records.h"
 #include "channels/tone_codes.h"
 #include "core/data_files.h"
+#include "core/global_state.h"
 #include "core/radio_image.h"
 #include "functions/function_setup.h"
 #include "functions/key_assignment.h"
@@ -32,12 +33,9 @@ QString onOff(bool english, bool on) {
 // "Receive: radio 462.55000, current 462.57500"
 QString sides(const safety::ComparedSides& names, bool english, const QString& label,
               const QString& radio, const QString& current) {
-    return english ? QStringLiteral("%1: %2 %3, %4 %5")
-                         .arg(label, QLatin1String(names.otherEnglish), radio,
-                              QLatin1String(names.currentEnglish), current)
-                   : QStringLiteral("%1：%2 %3，%4 %5")
-                         .arg(label, QString::fromUtf8(names.otherChinese), radio,
-                              QString::fromUtf8(names.currentChinese), current);
+    return pick(english, "%1: %2 %3, %4 %5", "%1：%2 %3，%4 %5")
+        .arg(label, pick(english, names.otherEnglish, names.otherChinese), radio,
+             pick(english, names.currentEnglish, names.currentChinese), current);
 }
 
 QString joinFields(bool english, const QStringList& fields) {

@@ -111,8 +111,7 @@ QString mainWindowTitle(const GlobalState& state, bool modified, bool backupCopy
         .arg(QLatin1String(kAppTitle), state.BandName)
         .arg(state.BandLowerMHz)
         .arg(state.WorkingUpperMHz)
-        .arg(state.EnglishMode ? QStringLiteral(" MHz] [FileName:")
-                               : QStringLiteral(" MHz] [文件名:"),
+        .arg(pick(state, " MHz] [FileName:", " MHz] [文件名:"),
              state.CurrentFileName +
                  (backupCopy ? pick(state, " (backup)", "（备份）") : QString()) +
                  (modified ? QStringLiteral("*") : QString()));
@@ -126,8 +125,7 @@ QString bandPanelText(const GlobalState& state) {
 }
 
 QString portPanelText(const GlobalState& state) {
-    return (state.EnglishMode ? QStringLiteral("COM") : QStringLiteral("通信端口")) +
-           QString::number(state.ComPortNumber);
+    return pick(state, "COM", "通信端口") + QString::number(state.ComPortNumber);
 }
 
 MDIFormMain::MDIFormMain(QWidget* parent) : QMainWindow(parent) {
