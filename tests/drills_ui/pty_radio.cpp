@@ -1,5 +1,6 @@
 #include "pty_radio.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <string.h>
@@ -113,5 +114,13 @@ void PtyRadio::readable() {
 }
 
 void PtyRadio::reply(const QByteArray& bytes) {
-    if (!bytes.isEmpty()) (void)::write(master_, bytes.constData(), size_t(bytes.size()));
+    const char* data = bytes.constData();
+    size_t left = size_t(bytes.size());
+    while (left > 0) {
+        const ssize_t written = ::write(master_, data, left);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;  // the line is gone: the answer is lost, as on a real cable
+        data += written;
+        left -= size_t(written);
+    }
 }
