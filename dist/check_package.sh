@@ -51,6 +51,10 @@ echo "$control"
 grep -qx "Version: $version" <<<"$control" || fail "the package version is not $version"
 grep -qx "Section: hamradio" <<<"$control" || fail "the section is not hamradio"
 grep -q "^Depends: .*libqt6serialport6" <<<"$control" || fail "dependencies were not computed"
+for page in "$source/dist/korva77.1" "$source/cli/korva77-cli.1"; do
+    head -n 1 "$page" | grep -q " $version\" \"User Commands\"$" ||
+        fail "$page does not name version $version on its .TH line"
+done
 
 echo "== lintian"
 lintian --fail-on error --info "$deb" || fail "lintian reports errors"
