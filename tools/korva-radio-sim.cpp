@@ -410,6 +410,15 @@ bool loadMemory(const std::string& path, Memory& memory) {
     return true;
 }
 
+// Whole or not at all: the file a test compares is never a half-written one.
+bool writeOut(const std::string& path, const QByteArray& bytes) {
+    QString reason;
+    if (files::writeWholeFile(QString::fromStdString(path), bytes, reason)) return true;
+    std::fprintf(stderr, "korva-radio-sim: cannot write %s: %s\n", path.c_str(),
+                 qPrintable(reason));
+    return false;
+}
+
 bool dumpMemory(const std::string& path, const Memory& memory) {
     if (path == "-") {
         for (int row = 0; row < 1024; row += 16) {
@@ -425,14 +434,7 @@ bool dumpMemory(const std::string& path, const Memory& memory) {
     if (dataFile) bytes.append(kSignature, 16);
     bytes.append(reinterpret_cast<const char*>(memory.data()), 1024);
     if (dataFile) bytes.append(17, '\xFF');
-    // Whole or not at all: the file a test compares is never a half-written one.
-    QString reason;
-    if (!files::writeWholeFile(QString::fromStdString(path), bytes, reason)) {
-        std::fprintf(stderr, "korva-radio-sim: cannot write %s: %s\n", path.c_str(),
-                     qPrintable(reason));
-        return false;
-    }
-    return true;
+    return writeOut(path, bytes);
 }
 
 // The radio's side of the protocol, byte by byte.
@@ -752,13 +754,7 @@ public:
         QByteArray bytes;
         for (const Memory& memory : memories_)
             bytes.append(reinterpret_cast<const char*>(memory.data()), 1024);
-        QString reason;
-        if (!files::writeWholeFile(QString::fromStdString(path), bytes, reason)) {
-            std::fprintf(stderr, "korva-radio-sim: cannot write %s: %s\n", path.c_str(),
-                         qPrintable(reason));
-            return false;
-        }
-        return true;
+        return writeOut(path, bytes);
     }
 
 private:

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "cli_runner.h"
+#include "support/file_helpers.h"
 #include "support/scratch_file_system.h"
 #include "support/test_registry.h"
 #include "tools/radio_sim_process.h"
@@ -21,11 +22,6 @@ namespace {
 const QByteArray kCsv = "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,"
                         "DtcsPolarity,Mode,TStep,Skip,Comment\n"
                         "1,,446.006250,,0.000000,,88.5,88.5,023,NN,NFM,12.50,,\n";
-
-mode_t kindAt(const QString& path) {
-    struct stat facts {};
-    return ::lstat(QFile::encodeName(path).constData(), &facts) == 0 ? facts.st_mode & S_IFMT : 0;
-}
 
 }  // namespace
 

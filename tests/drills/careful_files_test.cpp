@@ -20,27 +20,13 @@
 
 #include "core/careful_files.h"
 #include "core/global_state.h"
+#include "support/file_helpers.h"
 #include "support/scratch_file_system.h"
 #include "support/test_registry.h"
 
 namespace {
 
 QString reasonOf(int error) { return QString::fromLocal8Bit(strerror(error)); }
-
-QByteArray contentOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool put(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-mode_t kindAt(const QString& path) {
-    struct stat facts {};
-    return ::lstat(QFile::encodeName(path).constData(), &facts) == 0 ? facts.st_mode & S_IFMT : 0;
-}
 
 // The files of a folder, hidden ones included: a temporary file left behind shows here.
 QStringList filesIn(const QString& folder) {

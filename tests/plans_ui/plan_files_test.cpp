@@ -13,26 +13,12 @@
 #include "core/global_state.h"
 #include "plans/ui/channel_plans_ui.h"
 #include "support/doubles.h"
+#include "support/file_helpers.h"
 #include "support/recording_workbench.h"
 #include "support/scratch_file_system.h"
 #include "support/test_registry.h"
 
 namespace {
-
-QByteArray contentOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool put(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-mode_t kindAt(const QString& path) {
-    struct stat facts {};
-    return ::lstat(QFile::encodeName(path).constData(), &facts) == 0 ? facts.st_mode & S_IFMT : 0;
-}
 
 QString noSpace() { return QString::fromLocal8Bit(strerror(ENOSPC)); }
 

@@ -20,6 +20,7 @@
 #include "core/data_files.h"
 #include "core/default_image.h"
 #include "safety/backup_store.h"
+#include "support/file_helpers.h"
 #include "support/scratch_file_system.h"
 #include "support/test_registry.h"
 
@@ -30,11 +31,6 @@ namespace {
 
 const QString kWriter = QStringLiteral(KORVA_BINARY_DIR "/tests/korva-backup-writer");
 const QDateTime kNoon(QDate(2026, 12, 12), QTime(13, 5, 2));
-
-QByteArray contentOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Makes a file with the given modification time (seconds since the epoch).
 bool makeFile(const QString& path, qint64 mtime, const QByteArray& bytes = "old backup") {
