@@ -41,8 +41,7 @@ public:
     QString devicePath() const override { return port_.devicePath(); }
     void write(const QByteArray& bytes) override {
         if (quiet_.hasExpired() && held_.isEmpty()) {
-            port_.write(bytes);
-            lastWrite_.start();
+            send(bytes);
             return;
         }
         held_ += bytes;
@@ -66,10 +65,11 @@ private:
         }
         const QByteArray bytes = held_;
         held_.clear();
-        if (!bytes.isEmpty() && port_.isOpen()) {
-            port_.write(bytes);
-            lastWrite_.start();
-        }
+        if (!bytes.isEmpty() && port_.isOpen()) send(bytes);
+    }
+    void send(const QByteArray& bytes) {
+        port_.write(bytes);
+        lastWrite_.start();
     }
 
     SerialPort& port_;
